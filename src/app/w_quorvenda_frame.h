@@ -1,0 +1,42 @@
+#pragma once
+// The MDI frame: the application's main window. It owns the sheet manager, registers the sheet
+// kinds once it is on screen, and offers the menus and the sheets a few events and functions:
+// open a sheet by class name, open, close and print the active sheet, and four functions that
+// forward to the sheet manager.
+
+#include "platform/control.h"
+#include "platform/window.h"
+
+class n_quorvenda_sheetmanager;
+class w_quorvenda_basesheet;
+class m_quorvenda_frame;
+
+namespace w_quorvenda_frame_controls {
+class mdi_1 : public rt::MdiClient {
+ public:
+  mdi_1() { backcolor = rt::Long(275287458); }
+};
+}  // namespace w_quorvenda_frame_controls
+
+class w_quorvenda_frame : public rt::Window {
+ public:
+  w_quorvenda_frame();
+
+  rt::Ref<w_quorvenda_frame_controls::mdi_1> mdi_1;
+  rt::Ref<n_quorvenda_sheetmanager> inv_sheetmgt;
+
+  // User events and functions, in their dispatch order.
+  virtual rt::Integer ue_new(rt::String as_sheetname);
+  virtual rt::Integer ue_open();
+  virtual void ue_postopen();
+  virtual rt::Integer ue_close();
+  virtual rt::Integer ue_print();
+  virtual rt::Long of_getsheetcount();
+  virtual rt::Integer of_sheetisclosing(rt::Ref<w_quorvenda_basesheet> aw_sheet);
+  virtual rt::Long of_classcount(rt::Ref<w_quorvenda_basesheet> aw_sheet);
+  virtual rt::Integer of_adjustmenu(rt::Ref<m_quorvenda_frame>& am_menu);
+
+  void create() override;
+  void destroy() override;
+  void open() override;
+};

@@ -1,0 +1,58 @@
+#include "menus/frame_cast_items.h"
+
+#include "app/globals.h"
+#include "app/w_quorvenda_frame.h"
+#include "menutree/w_menutree.h"
+#include "platform/window.h"
+
+namespace m_quorvenda_frame_items {
+
+void m_主演::create() {
+  rt::Menu::create();
+  text = "主演";
+  if (!CreateItems(m_主演0, m_主演1, m_主演2)) return;
+  AppendItems(m_主演0, m_主演1, m_主演2);
+}
+
+void m_主演::destroy() {
+  rt::Menu::destroy();
+  DestroyItems(m_主演0, m_主演1, m_主演2);
+}
+
+void m_主演0::create() {
+  rt::Menu::create();
+  text = "主演0";
+}
+
+void m_主演1::create() {
+  rt::Menu::create();
+  text = "主演1";
+  if (!CreateItems(m_歌曲, m_音乐)) return;
+  AppendItems(m_歌曲, m_音乐);
+}
+
+void m_主演1::destroy() {
+  rt::Menu::destroy();
+  DestroyItems(m_歌曲, m_音乐);
+}
+
+void m_歌曲::create() {
+  rt::Menu::create();
+  text = "歌曲";
+}
+
+void m_歌曲::clicked() {
+  rt::OpenSheet(global::w_menutree, rt::Ref<rt::Window>(global::w_quorvenda_frame), 1);
+}
+
+void m_音乐::create() {
+  rt::Menu::create();
+  text = "音乐";
+}
+
+void m_主演2::create() {
+  rt::Menu::create();
+  text = "主演2";
+}
+
+}  // namespace m_quorvenda_frame_items

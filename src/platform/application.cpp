@@ -1,0 +1,101 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "platform/events.h"
+#include "platform/frame_chrome.h"
+#include "platform/lifetime.h"
+#include "platform/standard_globals.h"
+#include "platform/window.h"
+#include "platform/window_host.h"
+
+namespace global {
+rt::Ref<rt::Message> message;
+rt::Ref<rt::Transaction> sqlca;
+rt::Ref<rt::DynamicDescriptionArea> sqlda;
+rt::Ref<rt::DynamicStagingArea> sqlsa;
+rt::Ref<rt::Error> error;
+}  // namespace global
+
+namespace rt {
+
+namespace {
+Application* running = nullptr;
+}
+
+Application::Application(std::string className) : Object(std::move(className)) {
+  running = this;
+  toolbartext.follow([](const Boolean&) { FrameChrome::applyToolbarOptionsEverywhere(); });
+  toolbartips.follow([](const Boolean&) { FrameChrome::applyToolbarOptionsEverywhere(); });
+}
+
+Application::~Application() {
+  if (running == this) running = nullptr;
+}
+
+Ref<Application> GetApplication() { return Ref<Application>(running); }
+
+int runApplication(const std::function<Application*()>& make) {
+  // Qt gets no argument of the user's: whatever the command line, the program is the same.
+  static int argc = 1;
+  static char name[] = "quorvenda";
+  static char* argv[] = {name, nullptr};
+  QApplication qt(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"),
+                                               qt.style()->standardIcon(QStyle::SP_TitleBarMenuButton)));
+  QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
+
+  Ref<Application> app = startApplication(make());
+  int status = 0;
+  if (!QApplication::topLevelWidgets().isEmpty()) status = QApplication::exec();
+  finishApplication(app);
+  return status;
+}
+
+Ref<Application> startApplication(Application* app) {
+  Ref<Application> keep(app);
+  runCreate(app);
+  if (keep.isValid() && !app->appname.str().empty())
+    QApplication::setApplicationName(QString::fromUtf8(app->appname.str().c_str()));
+  if (keep.isValid()) runScript(app->className(), "open", [app] { app->open(String("")); });
+  return keep;
+}
+
+void finishApplication(const Ref<Application>& app) {
+  // Windows still open (the run ended some other way) close as they would by hand.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (Window* window = windowOfWidget(widget); window && window->isOpen())
+      runScript(window->className(), "close", [window] { Close(Ref<Window>(window)); });
+  }
+  if (app.isValid()) {
+    DispatchGuard guard;
+    Destroy(static_cast<Object*>(app.peek()));
+  }
+  collectRetired();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+std::function<void()>& quitHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+}  // namespace
+
+std::function<void()> setQuitHandler(std::function<void()> handler) {
+  std::function<void()> previous = std::move(quitHandler());
+  quitHandler() = std::move(handler);
+  return previous;
+}
+
+void requestQuit() {
+  if (quitHandler()) return quitHandler()();
+  QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+}  // namespace rt

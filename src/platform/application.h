@@ -1,0 +1,82 @@
+#pragma once
+// The application object and the standard global objects every application has.
+
+#include <functional>
+
+#include "platform/object.h"
+#include "platform/property.h"
+#include "platform/values.h"
+
+namespace rt {
+
+class Application : public Object {
+ public:
+  explicit Application(std::string className);
+  ~Application() override;
+
+  String appname;
+  String toolbarframetitle;
+  String toolbarsheettitle;
+  // Application-wide toolbar options: button texts shown, tips shown.
+  Property<Boolean> toolbartext{false};
+  Property<Boolean> toolbartips{true};
+
+  // System events.
+  virtual void open(String commandline) { (void)commandline; }
+};
+
+// The running application object (null before one exists).
+Ref<Application> GetApplication();
+
+// Creates the application object, runs its create and open events, runs the event loop until the
+// last window has closed, then runs its destroy event. The command line is not handed to Qt.
+template <class App>
+int Run() {
+  extern int runApplication(const std::function<Application*()>& make);
+
+// The same start and end without the event loop, for code that runs its own (tests, benchmarks):
+// create and open the application object; then close whatever windows are left and destroy it.
+Ref<Application> startApplication(Application* app);
+void finishApplication(const Ref<Application>& app);
+// What happens when the last main window has closed; by default the event loop ends with 0.
+std::function<void()> setQuitHandler(std::function<void()> handler);
+void requestQuit();
+  return runApplication([] { return new App(); });
+}
+int runApplication(const std::function<Application*()>& make);
+
+// The same start and end without the event loop, for code that runs its own (tests, benchmarks):
+// create and open the application object; then close whatever windows are left and destroy it.
+Ref<Application> startApplication(Application* app);
+void finishApplication(const Ref<Application>& app);
+// What happens when the last main window has closed; by default the event loop ends with 0.
+std::function<void()> setQuitHandler(std::function<void()> handler);
+void requestQuit();
+
+// The standard global objects.
+class Message : public Object {
+ public:
+  Message() : Object("message") {}
+  Ref<Object> ObjectParm;  // the object parameter of the last OpenWithParm
+  String StringParm;
+  Long LongParm;
+  Long ReturnValue;
+};
+class Transaction : public Object {
+ public:
+  Transaction() : Object("transaction") {}
+};
+class DynamicDescriptionArea : public Object {
+ public:
+  DynamicDescriptionArea() : Object("dynamicdescriptionarea") {}
+};
+class DynamicStagingArea : public Object {
+ public:
+  DynamicStagingArea() : Object("dynamicstagingarea") {}
+};
+class Error : public Object {
+ public:
+  Error() : Object("error") {}
+};
+
+}  // namespace rt

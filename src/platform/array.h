@@ -1,0 +1,86 @@
+#pragma once
+// The runtime's variable-size lists: indexed from 1, growing when an element above the upper
+// bound is assigned, null when read above it. An index below 1 raises the array-bounds error, a
+// null index its own error. Assignment copies all elements.
+
+#include <cstdint>
+#include <initializer_list>
+#include <type_traits>
+#include <vector>
+
+#include "platform/runtime_error.h"
+#include "platform/values.h"
+
+namespace rt {
+
+namespace detail {
+template <class I>
+std::int64_t checkedIndex(const I& index) {
+  if constexpr (std::is_integral_v<I>) {
+    if (index < 1) raise(ArrayBounds);
+    return static_cast<std::int64_t>(index);
+  } else {
+    if (index.isNull()) raise(NullArrayIndex);
+    if (index.value() < 1) raise(ArrayBounds);
+    return static_cast<std::int64_t>(index.value());
+  }
+}
+}  // namespace detail
+
+template <class T>
+class Array {
+ public:
+  Array() = default;
+  Array(std::initializer_list<T> values) : elements_(values) {}
+
+  // One element: reads as the value (null above the bound), assignment grows the list.
+  class Element {
+   public:
+    operator T() const { return list_.read(index_); }
+    Element& operator=(const T& value) {
+      list_.write(index_, value);
+      return *this;
+    }
+    Element& operator=(const Element& other) { return *this = static_cast<T>(other); }
+    T get() const { return list_.read(index_); }
+    auto operator->() const { return list_.read(index_).operator->(); }
+
+   private:
+    friend class Array;
+    Element(Array& list, std::int64_t index) : list_(list), index_(index) {}
+    Array& list_;
+    std::int64_t index_;
+  };
+
+  template <class I>
+  Element operator[](const I& index) {
+    return Element(*this, detail::checkedIndex(index));
+  }
+  template <class I>
+  T operator[](const I& index) const {
+    return read(detail::checkedIndex(index));
+  }
+
+  Long upperBound() const { return Long(static_cast<std::int64_t>(elements_.size())); }
+  // Appends at upper bound + 1.
+  void append(const T& value) { elements_.push_back(value); }
+
+ private:
+  T read(std::int64_t index) const {
+    if (index > static_cast<std::int64_t>(elements_.size())) return T();
+    return elements_[static_cast<std::size_t>(index - 1)];
+  }
+  void write(std::int64_t index, const T& value) {
+    if (index > static_cast<std::int64_t>(elements_.size()))
+      elements_.resize(static_cast<std::size_t>(index));
+    elements_[static_cast<std::size_t>(index - 1)] = value;
+  }
+  std::vector<T> elements_;
+};
+
+template <class T>
+Long UpperBound(const Array<T>& list) {
+  return list.upperBound();
+}
+
+}  // namespace rt

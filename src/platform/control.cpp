@@ -1,0 +1,332 @@
+#include "platform/control.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <vector>
+
+#include "platform/control_view.h"
+#include "platform/qt_text.h"
+#include "platform/units.h"
+#include "platform/window_host.h"
+
+namespace rt {
+
+namespace {
+
+// Puts the window's controls with a tab order into the Tab sequence, lowest first (declaration
+// order among equals); a tab order of 0 keeps a control out of it.
+void orderTabs(Window* window) {
+  std::vector<std::pair<int, QWidget*>> sequence;
+  for (Long i = 1; i <= window->Control.upperBound(); i = i + 1) {
+    ::rt::Control* control = window->Control[i].get().peek();
+    if (!control || !control->view() || !control->view()->widget) continue;
+    QWidget* widget = control->view()->widget;
+    if (control->taborder > 0) {
+      sequence.emplace_back(control->taborder.value(), widget);
+      if (widget->focusPolicy() != Qt::NoFocus) widget->setFocusPolicy(Qt::StrongFocus);
+    } else if (widget->focusPolicy() != Qt::NoFocus) {
+      widget->setFocusPolicy(Qt::ClickFocus);
+    }
+  }
+  std::stable_sort(sequence.begin(), sequence.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < sequence.size(); ++i)
+    QWidget::setTabOrder(sequence[i - 1].second, sequence[i].second);
+}
+
+QString widgetText(const String& text) { return qs(text); }
+
+struct ButtonView : ControlView {
+  QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget.data()); }
+};
+
+}  // namespace
+
+void ControlView::apply(Control& control) {
+  QWidget* w = widget;
+  if (!w) return;
+  w->setGeometry(layout::toPixelsX(control.x), layout::toPixelsY(control.y),
+                 layout::toPixelsX(control.width), layout::toPixelsY(control.height));
+  w->setFont(layout::toFont(control.facename, control.textsize, control.weight,
+                            control.fontcharset, control.fontpitch, control.fontfamily));
+  w->setEnabled(control.enabled.stored().isTrue());
+  w->setVisible(control.visible.stored().isTrue());
+}
+
+Control::Control(std::string className) : Object(std::move(className)) {
+  declareEvent("clicked", [this](const std::vector<Any>&) {
+    clicked();
+    return Any();
+  });
+  enabled.follow([this](const Boolean& v) {
+    if (view_ && view_->widget) view_->widget->setEnabled(v.isTrue());
+  });
+  visible.follow([this](const Boolean& v) {
+    if (view_ && view_->widget) view_->widget->setVisible(v.isTrue());
+  });
+}
+
+Control::~Control() = default;
+
+void Control::create() {
+  view_ = makeView();
+  Window* window = dynamic_cast<Window*>(owner());
+  if (QWidget* client = clientWidgetOf(window); client && view_->widget) {
+    view_->widget->setParent(client);
+  }
+  view_->apply(*this);
+}
+
+void Control::destroy() {
+  // The widget goes once the event that is running has finished with it.
+  if (view_ && view_->widget) {
+    view_->widget->hide();
+    view_->widget->deleteLater();
+    view_->widget = nullptr;
+  }
+}
+
+Ref<Window> Control::parentWindow() const { return Ref<Window>(dynamic_cast<Window*>(owner())); }
+
+Integer Control::SetFocus() {
+  if (!view_ || !view_->widget) return -1;
+  view_->widget->setFocus(Qt::OtherFocusReason);
+  return 1;
+}
+
+void clickControl(Control* control) {
+  runScript(control->className(), "clicked", [control] { control->triggerEvent("clicked"); });
+}
+
+// Tab order is settled once all of a window's controls exist; the window layer calls this when
+// the window opens.
+void orderWindowTabs(Window* window) { orderTabs(window); }
+
+// --- Command button -------------------------------------------------------------------------
+
+CommandButton::CommandButton() : Control("commandbutton") {}
+
+std::unique_ptr<ControlView> CommandButton::makeView() {
+  auto view = std::make_unique<ButtonView>();
+  auto* button = new QPushButton(widgetText(text.stored()));
+  button->setAutoDefault(false);
+  button->setDefault(default_.isTrue());
+  view->widget = button;
+  QObject::connect(button, &QPushButton::clicked, [this] { clickControl(this); });
+  text.follow([button = QPointer<QPushButton>(button)](const String& v) {
+    if (button) button->setText(widgetText(v));
+  },
+              [this, button = QPointer<QPushButton>(button)]() -> String {
+                return button ? String(u8(button->text())) : text.stored();
+              });
+  return view;
+}
+
+// --- Check box ------------------------------------------------------------------------------
+
+namespace {
+void applyColours(QWidget* widget, const Control& control) {
+  QPalette palette = widget->palette();
+  layout::applyColor(palette, QPalette::WindowText, control.textcolor);
+  layout::applyColor(palette, QPalette::Window, control.backcolor);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+}  // namespace
+
+CheckBox::CheckBox() : Control("checkbox") {}
+
+std::unique_ptr<ControlView> CheckBox::makeView() {
+  auto view = std::make_unique<ButtonView>();
+  auto* box = new QCheckBox(widgetText(text.stored()));
+  box->setChecked(checked.stored().isTrue());
+  applyColours(box, *this);
+  view->widget = box;
+  QPointer<QCheckBox> guard(box);
+  // The state changes first, then `clicked` runs; a change from code runs no script.
+  QObject::connect(box, &QCheckBox::toggled, [this] { clickControl(this); });
+  checked.follow(
+      [guard](const Boolean& v) {
+        if (!guard) return;
+        QSignalBlocker block(guard);
+        guard->setChecked(v.isTrue());
+      },
+      [this, guard]() -> Boolean { return guard ? Boolean(guard->isChecked()) : checked.stored(); });
+  text.follow([guard](const String& v) {
+    if (guard) guard->setText(widgetText(v));
+  });
+  return view;
+}
+
+// --- Radio button ---------------------------------------------------------------------------
+
+RadioButton::RadioButton() : Control("radiobutton") {}
+
+std::unique_ptr<ControlView> RadioButton::makeView() {
+  auto view = std::make_unique<ButtonView>();
+  auto* radio = new QRadioButton(widgetText(text.stored()));
+  radio->setChecked(checked.stored().isTrue());
+  applyColours(radio, *this);
+  view->widget = radio;
+  QPointer<QRadioButton> guard(radio);
+  // The runtime makes the clicked button the checked one of its group before `clicked` runs.
+  QObject::connect(radio, &QRadioButton::toggled, [this](bool on) {
+    if (on) clickControl(this);
+  });
+  checked.follow(
+      [guard](const Boolean& v) {
+        if (!guard) return;
+        QSignalBlocker block(guard);
+        if (v.isTrue()) {
+          guard->setChecked(true);
+        } else {
+          // Unchecking one button of an exclusive group needs the group's exclusivity off.
+          guard->setAutoExclusive(false);
+          guard->setChecked(false);
+          guard->setAutoExclusive(true);
+        }
+      },
+      [this, guard]() -> Boolean { return guard ? Boolean(guard->isChecked()) : checked.stored(); });
+  text.follow([guard](const String& v) {
+    if (guard) guard->setText(widgetText(v));
+  });
+  return view;
+}
+
+// --- Group box ------------------------------------------------------------------------------
+
+GroupBox::GroupBox() : Control("groupbox") {}
+
+namespace {
+// A group box stands behind the controls it encloses; tabbing to it moves on to its checked
+// radio button (or its first one), as users of dialogs expect.
+struct GroupBoxView : ControlView, QObject {
+  void apply(Control& control) override {
+    ControlView::apply(control);
+    if (widget) {
+      widget->lower();
+      widget->installEventFilter(this);
+    }
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::FocusIn || watched != widget || !widget->parentWidget())
+      return false;
+    QRadioButton* target = nullptr;
+    for (auto* radio : widget->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+      if (!widget->geometry().contains(radio->geometry())) continue;
+      if (radio->isChecked() || !target) target = radio;
+      if (radio->isChecked()) break;
+    }
+    if (target) target->setFocus(Qt::TabFocusReason);
+    return false;
+  }
+};
+}  // namespace
+
+std::unique_ptr<ControlView> GroupBox::makeView() {
+  auto view = std::make_unique<GroupBoxView>();
+  auto* box = new QGroupBox(widgetText(text.stored()));
+  applyColours(box, *this);
+  box->setFocusPolicy(Qt::TabFocus);
+  view->widget = box;
+  QPointer<QGroupBox> guard(box);
+  text.follow([guard](const String& v) {
+    if (guard) guard->setTitle(widgetText(v));
+  });
+  return view;
+}
+
+// --- Static text ----------------------------------------------------------------------------
+
+StaticText::StaticText() : Control("statictext") {}
+
+std::unique_ptr<ControlView> StaticText::makeView() {
+  auto view = std::make_unique<ControlView>();
+  auto* label = new QLabel(widgetText(text.stored()));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment((alignment == 1   ? Qt::AlignHCenter
+                       : alignment == 2 ? Qt::AlignRight
+                                        : Qt::AlignLeft) |
+                      Qt::AlignTop);
+  label->setFocusPolicy(Qt::NoFocus);
+  applyColours(label, *this);
+  // A disabled text keeps its own colour rather than the greyed one.
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                   palette.color(QPalette::Active, QPalette::WindowText));
+  label->setPalette(palette);
+  view->widget = label;
+  QPointer<QLabel> guard(label);
+  text.follow([guard](const String& v) {
+    if (guard) guard->setText(widgetText(v));
+  });
+  return view;
+}
+
+// --- Multi-line edit ------------------------------------------------------------------------
+
+MultiLineEdit::MultiLineEdit() : Control("multilineedit") {}
+
+std::unique_ptr<ControlView> MultiLineEdit::makeView() {
+  auto view = std::make_unique<ControlView>();
+  auto* edit = new QPlainTextEdit;
+  edit->setLineWrapMode(hscrollbar.isTrue() ? QPlainTextEdit::NoWrap
+                                            : QPlainTextEdit::WidgetWidth);
+  edit->setHorizontalScrollBarPolicy(hscrollbar.isTrue() ? Qt::ScrollBarAsNeeded
+                                                         : Qt::ScrollBarAlwaysOff);
+  edit->setVerticalScrollBarPolicy(vscrollbar.isTrue() ? Qt::ScrollBarAsNeeded
+                                                       : Qt::ScrollBarAlwaysOff);
+  edit->setTabChangesFocus(true);
+  QPalette palette = edit->palette();
+  layout::applyColor(palette, QPalette::Text, textcolor);
+  edit->setPalette(palette);
+  view->widget = edit;
+  QPointer<QPlainTextEdit> guard(edit);
+  // The edit keeps lines apart with CR LF, as the text was set; Qt keeps paragraphs.
+  text.follow(
+      [guard](const String& v) {
+        if (!guard) return;
+        QString plain = qs(v);
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        guard->setPlainText(plain);
+        guard->moveCursor(QTextCursor::End);
+      },
+      [this, guard]() -> String {
+        if (!guard) return text.stored();
+        QString plain = guard->toPlainText();
+        plain.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        return String(u8(plain));
+      });
+  return view;
+}
+
+// --- MDI client -----------------------------------------------------------------------------
+
+MdiClient::MdiClient() : Control("mdiclient") { backcolor = Long(275287458); }
+
+std::unique_ptr<ControlView> MdiClient::makeView() {
+  auto view = std::make_unique<ControlView>();
+  auto* area = new QMdiArea;
+  area->setObjectName("mdi_1");
+  if (auto colour = layout::toColor(backcolor, area->palette())) area->setBackground(*colour);
+  area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+  view->widget = area;
+  return view;
+}
+
+void MdiClient::create() {
+  Control::create();
+  if (Window* frame = dynamic_cast<Window*>(owner()))
+    attachMdiClient(frame, static_cast<QMdiArea*>(view()->widget.data()));
+}
+
+}  // namespace rt

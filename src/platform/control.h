@@ -1,0 +1,139 @@
+#pragma once
+// Controls of a window. A control class sets its initial property values in its constructor;
+// the window's `create` makes it with `CreateControl`, which puts it on the window. `Parent()` is
+// the window that holds it.
+
+#include <memory>
+#include <string>
+
+#include "platform/object.h"
+#include "platform/property.h"
+#include "platform/values.h"
+#include "platform/window.h"
+
+namespace rt {
+
+struct ControlView;
+
+class Control : public Object {
+ public:
+  explicit Control(std::string className);
+  ~Control() override;
+
+  // Geometry in layout units relative to the window.
+  Long x = 0, y = 0, width = 0, height = 0;
+  Property<String> text{String("")};
+  Property<Boolean> enabled{true};
+  Property<Boolean> visible{true};
+  Integer taborder{0};  // 0: not in the Tab sequence
+  // Font: face, size (negative: points), weight, character set, pitch and family.
+  String facename{"MS Sans Serif"};
+  Integer textsize{-8};
+  Integer weight{400};
+  Integer fontcharset{0};
+  Integer fontpitch{2};
+  Integer fontfamily{2};
+  Long textcolor{33554432};
+  Long backcolor{67108864};
+  Integer borderstyle{0};
+
+  void create() override;
+  void destroy() override;
+  virtual void clicked() {}
+
+  // The window that holds this control.
+  template <class W = Window>
+  Ref<W> Parent() const {
+    return ref_cast<W>(parentWindow());
+  }
+
+  ControlView* view() const { return view_.get(); }
+  // Gives the focus to the control.
+  Integer SetFocus();
+
+ protected:
+  // The widget kind of the control; called by create.
+  virtual std::unique_ptr<ControlView> makeView() = 0;
+
+ private:
+  Ref<Window> parentWindow() const;
+  std::unique_ptr<ControlView> view_;
+};
+
+// Makes a control of class T on `window`; the window's destroy event destroys it.
+template <class T>
+Ref<T> CreateControl(Window* window) {
+  return Create<T>(window);
+}
+
+// Raises `clicked` as a user's click does: as a dispatch of its own.
+void clickControl(Control* control);
+
+class CommandButton : public Control {
+ public:
+  CommandButton();
+  Boolean default_{false};  // the default button: Enter presses it
+  Boolean cancel{false};
+
+ protected:
+  std::unique_ptr<ControlView> makeView() override;
+};
+
+class CheckBox : public Control {
+ public:
+  CheckBox();
+  Property<Boolean> checked{false};
+
+ protected:
+  std::unique_ptr<ControlView> makeView() override;
+};
+
+class RadioButton : public Control {
+ public:
+  RadioButton();
+  Property<Boolean> checked{false};
+
+ protected:
+  std::unique_ptr<ControlView> makeView() override;
+};
+
+class GroupBox : public Control {
+ public:
+  GroupBox();
+
+ protected:
+  std::unique_ptr<ControlView> makeView() override;
+};
+
+class StaticText : public Control {
+ public:
+  StaticText();
+  Integer alignment{0};  // 0 left, 1 centre, 2 right
+  Boolean focusrectangle{true};
+
+ protected:
+  std::unique_ptr<ControlView> makeView() override;
+};
+
+class MultiLineEdit : public Control {
+ public:
+  MultiLineEdit();
+  Boolean hscrollbar{false};
+  Boolean vscrollbar{false};
+  // Lines are separated by carriage return and line feed, as set and as read back.
+
+ protected:
+  std::unique_ptr<ControlView> makeView() override;
+};
+
+// The client area of an MDI frame, in which the sheets open.
+class MdiClient : public Control {
+ public:
+  MdiClient();
+  void create() override;
+
+ protected:
+  std::unique_ptr<ControlView> makeView() override;
+};
+
+}  // namespace rt

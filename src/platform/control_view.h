@@ -1,0 +1,25 @@
+#pragma once
+// The Qt side of a control. Private to the platform layer.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/window.h"
+
+namespace rt {
+
+class Control;
+
+struct ControlView {
+  virtual ~ControlView() { delete widget.data(); }
+  // Puts the control's properties on the widget once it exists (fonts, colours, geometry).
+  virtual void apply(Control& control);
+  QPointer<QWidget> widget;
+};
+
+// The widget in which a window's controls live (null before the window's create ran).
+QWidget* clientWidgetOf(Window* window);
+// Puts the window's controls into the Tab sequence by their tab order.
+void orderWindowTabs(Window* window);
+
+}  // namespace rt

@@ -1,0 +1,70 @@
+#include "platform/events.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <deque>
+
+#include "platform/lifetime.h"
+
+namespace rt {
+
+namespace {
+
+struct Posted {
+  std::shared_ptr<detail::Anchor> target;
+  std::string event;
+};
+
+std::deque<Posted>& queue() {
+  static std::deque<Posted> posted;
+  return posted;
+}
+
+void runOne() {
+  if (queue().empty()) return;
+  Posted next = std::move(queue().front());
+  queue().pop_front();
+  Object* object = next.target ? next.target->object : nullptr;
+  if (!object) return;  // its target is gone
+  runScript(object->className(), next.event, [&] { object->triggerEvent(next.event); });
+}
+
+// Each posted event is matched by one Qt event, so the queue drains in order through the event
+// loop, behind whatever the loop already has waiting.
+class PostedEventPump : public QObject {
+ public:
+  static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 41);
+  bool event(QEvent* e) override {
+    if (e->type() != kType) return QObject::event(e);
+    runOne();
+    return true;
+  }
+};
+
+PostedEventPump* pump() {
+  static PostedEventPump* instance = nullptr;
+  if (!instance && QCoreApplication::instance()) {
+    instance = new PostedEventPump;
+    instance->setParent(QCoreApplication::instance());
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { instance = nullptr; });
+  }
+  return instance;
+}
+
+}  // namespace
+
+void PostEvent(const Ref<Object>& target, const std::string& event) {
+  target.get();  // a null or destroyed target is the caller's error
+  queue().push_back({target.anchor(), event});
+  if (PostedEventPump* p = pump())
+    QCoreApplication::postEvent(p, new QEvent(PostedEventPump::kType));
+}
+
+void DrainPostedEvents() {
+  while (!queue().empty()) runOne();
+}
+
+std::size_t PendingPostedEvents() { return queue().size(); }
+
+}  // namespace rt

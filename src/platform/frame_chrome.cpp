@@ -1,0 +1,314 @@
+#include "platform/frame_chrome.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/application.h"
+#include "platform/menu.h"
+#include "platform/menu_view.h"
+#include "platform/qt_text.h"
+#include "platform/stock_icons.h"
+#include "platform/window.h"
+#include "platform/window_host.h"
+
+namespace rt {
+
+namespace {
+
+std::vector<FrameChrome*>& chromes() {
+  static std::vector<FrameChrome*> all;
+  return all;
+}
+
+// A separator in the menu bar puts the titles after it at the right edge.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == QStyle::SH_DrawMenuBarSeparator) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+constexpr int kPixelsPerToolbarSpace = 8;
+
+}  // namespace
+
+// The toolbar's own window while it floats, titled with the application's toolbar title.
+class FloatingToolbarWindow : public QWidget {
+ public:
+  FloatingToolbarWindow(QWidget* parent, FrameChrome* chrome)
+      : QWidget(parent, Qt::Tool), chrome_(chrome) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+  void hold(QToolBar* bar) {
+    layout()->addWidget(bar);
+    bar->setOrientation(Qt::Horizontal);
+    bar->show();
+    adjustSize();
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    // Closing the floating toolbar hides it, as hiding it from the dialog would.
+    event->accept();
+    chrome_->setToolbarVisible(false);
+  }
+
+ private:
+  FrameChrome* chrome_;
+};
+
+FrameChrome::FrameChrome(Window& frame, QMainWindow* main, bool withMicroHelp)
+    : frame_(frame), main_(main) {
+  chromes().push_back(this);
+  main->menuBar()->setStyle(new MenuBarStyle);
+  main->menuBar()->style()->setParent(main->menuBar());
+  toolbar_ = new QToolBar(main);
+  toolbar_->setObjectName("frameToolbar");
+  toolbar_->setFloatable(false);  // floating is the toolbar window's job, see floatOut()
+  toolbar_->setMovable(true);
+  toolbar_->installEventFilter(this);
+  main->addToolBar(Qt::TopToolBarArea, toolbar_);
+  if (withMicroHelp) {
+    microHelp_ = new QLabel(main->statusBar());
+    microHelp_->setObjectName("microHelp");
+    main->statusBar()->addWidget(microHelp_, 1);
+    main->statusBar()->setSizeGripEnabled(true);
+  }
+  applyToolbarOptions();
+}
+
+FrameChrome::~FrameChrome() {
+  chromes().erase(std::remove(chromes().begin(), chromes().end(), this), chromes().end());
+  if (main_) main_->menuBar()->clear();
+  if (floating_) floating_->deleteLater();
+}
+
+FrameChrome* FrameChrome::showing(const Menu* menu) {
+  for (FrameChrome* chrome : chromes())
+    if (chrome->shownMenu() == menu) return chrome;
+  return nullptr;
+}
+
+void FrameChrome::attachMdiArea(QMdiArea* area) {
+  mdi_ = area;
+  connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { refresh(); });
+}
+
+void FrameChrome::refresh() {
+  Menu* menu = frame_.menuid.peek();
+  if (mdi_) {
+    if (Window* sheet = windowOfWidget(mdi_->currentSubWindow()); sheet && sheet->isOpen()) {
+      // A sheet without a menu of its own shows the frame's.
+      if (Menu* own = sheet->menuid.peek()) menu = own;
+    }
+  }
+  if (menu != shown_.peek()) showMenu(menu);
+}
+
+void FrameChrome::showMenu(Menu* menu) {
+  shown_ = Ref<Menu>(menu);
+  QMenuBar* bar = main_->menuBar();
+  bar->clear();
+  if (menu) {
+    for (Long i = 1; i <= menu->item.upperBound(); i = i + 1) {
+      Menu* title = menu->item[i].get().peek();
+      if (!title) continue;
+      if (title->shifttoright.isTrue()) bar->addSeparator();
+      if (title->item.upperBound() > 0) {
+        QMenu* sub = title->view()->submenu();
+        bar->addMenu(sub);
+        sub->menuAction()->setVisible(title->visible.get().isTrue());
+        sub->menuAction()->setEnabled(title->enabled.get().isTrue());
+        connect(sub, &QMenu::aboutToShow, this, [this, sub] { rebuildWindowList(sub); },
+                Qt::UniqueConnection);
+      } else {
+        bar->addAction(title->view()->action);
+      }
+    }
+  }
+  rebuildToolbar();
+}
+
+void FrameChrome::rebuildWindowList(QMenu* menu) {
+  for (const QPointer<QAction>& action : windowList_)
+    if (action) action->deleteLater();
+  windowList_.clear();
+  if (!mdi_ || !shown_.isValid()) return;
+  // The open windows are listed under the title that the menu position of the sheet asks for;
+  // 0 means the title before the last one (the Window menu).
+  Menu* root = shown_.peek();
+  Long count = root->item.upperBound();
+  Long position = count - 1;
+  if (Window* sheet = windowOfWidget(mdi_->currentSubWindow()); sheet && sheet->menuid.peek() == root) {
+    Integer asked = hostOf(sheet)->menuPosition;
+    if (asked > 0 && Long(asked) <= count) position = Long(asked);
+  }
+  if (position < 1) return;
+  Menu* title = root->item[position].get().peek();
+  if (!title || title->view()->menu != menu) return;
+  const QList<QMdiSubWindow*> sheets = mdi_->subWindowList(QMdiArea::CreationOrder);
+  if (sheets.isEmpty()) return;
+  windowList_.push_back(menu->addSeparator());
+  int number = 1;
+  for (QMdiSubWindow* sub : sheets) {
+    QString caption = sub->windowTitle();
+    caption.replace('&', "&&");
+    QAction* entry = menu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption)
+                                                 : caption);
+    entry->setCheckable(true);
+    entry->setChecked(sub == mdi_->currentSubWindow());
+    QPointer<QMdiSubWindow> target(sub);
+    QPointer<QMdiArea> area(mdi_);
+    connect(entry, &QAction::triggered, this, [target, area] {
+      if (!target || !area) return;
+      if (target->isMinimized()) target->showNormal();
+      area->setActiveSubWindow(target);
+    });
+    windowList_.push_back(entry);
+    ++number;
+  }
+}
+
+void FrameChrome::rebuildToolbar() {
+  toolbar_->clear();
+  Menu* menu = shown_.peek();
+  if (!menu) return;
+  // Depth first, in menu order: every item with a toolbar picture gets a button.
+  std::vector<Menu*> stack;
+  for (Long i = menu->item.upperBound(); i >= 1; i = i - 1)
+    if (Menu* child = menu->item[i].get().peek()) stack.push_back(child);
+  while (!stack.empty()) {
+    Menu* item = stack.back();
+    stack.pop_back();
+    for (Long i = item->item.upperBound(); i >= 1; i = i - 1)
+      if (Menu* child = item->item[i].get().peek()) stack.push_back(child);
+    if (item->toolbaritemname.str().empty()) continue;
+    if (item->toolbaritemspace > 0) {
+      auto* gap = new QWidget(toolbar_);
+      gap->setFixedWidth(item->toolbaritemspace.value() * kPixelsPerToolbarSpace);
+      toolbar_->addWidget(gap);
+    }
+    QAction* action = item->view()->action;
+    action->setIcon(stockIcon(item->toolbaritemname.str(), toolbar_->style()));
+    toolbar_->addAction(action);
+    if (QWidget* button = toolbar_->widgetForAction(action)) button->installEventFilter(this);
+  }
+}
+
+bool FrameChrome::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    Ref<Application> app = GetApplication();
+    if (app.isValid() && !app->toolbartips.get().isTrue()) return true;  // tips are off
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void FrameChrome::applyToolbarOptions() {
+  Ref<Application> app = GetApplication();
+  const bool text = app.isValid() && app->toolbartext.get().isTrue();
+  toolbar_->setToolButtonStyle(text ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+  if (floating_) floating_->adjustSize();
+}
+
+void FrameChrome::applyToolbarOptionsEverywhere() {
+  for (FrameChrome* chrome : chromes()) chrome->applyToolbarOptions();
+}
+
+QWidget* FrameChrome::floatingWindow() const { return floating_; }
+
+void FrameChrome::setAlignment(Integer alignment) {
+  switch (alignment.isNull() ? -1 : alignment.value()) {
+    case AlignAtLeft:
+      return dock(Qt::LeftToolBarArea);
+    case AlignAtTop:
+      return dock(Qt::TopToolBarArea);
+    case AlignAtRight:
+      return dock(Qt::RightToolBarArea);
+    case AlignAtBottom:
+      return dock(Qt::BottomToolBarArea);
+    case Floating:
+      return floatOut();
+    default:
+      return;  // not an alignment: the toolbar stays where it is
+  }
+}
+
+Integer FrameChrome::alignment() const {
+  if (floatingNow_) return Integer(Floating);
+  switch (main_->toolBarArea(toolbar_)) {
+    case Qt::LeftToolBarArea:
+      return Integer(AlignAtLeft);
+    case Qt::RightToolBarArea:
+      return Integer(AlignAtRight);
+    case Qt::BottomToolBarArea:
+      return Integer(AlignAtBottom);
+    default:
+      return Integer(AlignAtTop);
+  }
+}
+
+void FrameChrome::dock(Qt::ToolBarArea area) {
+  if (floatingNow_) {
+    floatingNow_ = false;
+    if (floating_) floating_->hide();
+  }
+  toolbar_->setOrientation(area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea
+                               ? Qt::Vertical
+                               : Qt::Horizontal);
+  main_->addToolBar(area, toolbar_);
+  toolbar_->setVisible(toolbarVisible_);
+}
+
+void FrameChrome::floatOut() {
+  if (!floating_) floating_ = new FloatingToolbarWindow(main_, this);
+  Ref<Application> app = GetApplication();
+  floating_->setWindowTitle(app.isValid() ? qs(app->toolbarframetitle) : QString());
+  if (!floatingNow_) {
+    main_->removeToolBar(toolbar_);
+    floating_->hold(toolbar_);
+    const QPoint corner = main_->mapToGlobal(QPoint(40, main_->menuBar()->height() + 40));
+    floating_->move(corner);
+    floatingNow_ = true;
+  }
+  floating_->setVisible(toolbarVisible_);
+}
+
+void FrameChrome::setToolbarVisible(bool visible) {
+  toolbarVisible_ = visible;
+  if (floatingNow_) {
+    if (floating_) floating_->setVisible(visible);
+  } else {
+    toolbar_->setVisible(visible);
+  }
+}
+
+void FrameChrome::setMicroHelp(const std::string& text) {
+  if (!microHelp_) return;
+  microHelp_->setText(qs(text));
+  // The line must show while the caller goes on working (printing, for one).
+  microHelp_->repaint();
+}
+
+std::string FrameChrome::microHelp() const { return microHelp_ ? u8(microHelp_->text()) : ""; }
+
+void FrameChrome::showItemHelp(const QString& help) {
+  if (main_ && microHelp_) main_->statusBar()->showMessage(help);
+}
+
+void FrameChrome::clearItemHelp() {
+  if (main_ && microHelp_) main_->statusBar()->clearMessage();
+}
+
+}  // namespace rt

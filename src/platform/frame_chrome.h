@@ -1,0 +1,74 @@
+#pragma once
+// What a frame shows around its client area: the menu bar of the shown menu (the active sheet's,
+// or the frame's own), the toolbar built from that menu, and the micro-help status line.
+// Private to the platform layer.
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QToolBar>
+#include <string>
+#include <vector>
+
+#include "platform/menu.h"
+#include "platform/values.h"
+
+namespace rt {
+
+class Window;
+class Menu;
+class FloatingToolbarWindow;
+
+class FrameChrome : public QObject {
+ public:
+  FrameChrome(Window& frame, QMainWindow* main, bool withMicroHelp);
+  ~FrameChrome() override;
+
+  void attachMdiArea(QMdiArea* area);
+  // Shows the menu that belongs on screen now and rebuilds the toolbar from it.
+  void refresh();
+  Menu* shownMenu() const { return shown_.peek(); }
+
+  void setAlignment(Integer alignment);
+  Integer alignment() const;
+  void setToolbarVisible(bool visible);
+  bool toolbarVisible() const { return toolbarVisible_; }
+  QToolBar* toolbar() const { return toolbar_; }
+  QWidget* floatingWindow() const;
+  // Button texts and tips follow the application's toolbar options.
+  void applyToolbarOptions();
+  static void applyToolbarOptionsEverywhere();
+
+  void setMicroHelp(const std::string& text);
+  std::string microHelp() const;
+  // A highlighted item's help line, shown over the micro-help until the menu closes.
+  void showItemHelp(const QString& help);
+  void clearItemHelp();
+  static FrameChrome* showing(const Menu* menu);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void showMenu(Menu* menu);
+  void rebuildToolbar();
+  void rebuildWindowList(QMenu* menu);
+  void dock(Qt::ToolBarArea area);
+  void floatOut();
+
+  Window& frame_;
+  QPointer<QMainWindow> main_;
+  QPointer<QMdiArea> mdi_;
+  QPointer<QToolBar> toolbar_;
+  QPointer<FloatingToolbarWindow> floating_;
+  QPointer<QLabel> microHelp_;
+  Ref<Menu> shown_;
+  std::vector<QPointer<QAction>> windowList_;
+  bool floatingNow_ = false;
+  bool toolbarVisible_ = true;
+};
+
+// Maps an item's shortcut code (virtual-key code, +256 Ctrl, +512 Shift, +1024 Alt) to Qt.
+QKeySequence shortcutSequence(int code);
+
+}  // namespace rt

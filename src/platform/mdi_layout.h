@@ -1,0 +1,18 @@
+#pragma once
+// Placing and arranging the sheets of a frame's client area. Private to the platform layer.
+//
+// An arrangement applies once, to the sheets as they are now; it is not kept up on resizing.
+// Tiles, layer and cascade leave minimized sheets minimized; arranging icons lines the minimized
+// sheets up along the bottom edge.
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "platform/values.h"
+
+namespace rt {
+
+bool arrangeSheets(QMdiArea* area, Integer arrangement);
+void placeNewSheet(QMdiArea* area, QMdiSubWindow* sheet, bool centre, Integer arrangeopen);
+
+}  // namespace rt

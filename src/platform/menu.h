@@ -1,0 +1,106 @@
+#pragma once
+// Menus. The menu object and each of its items are objects of this class: every item carries the
+// item record below, its sub-items in `item[]` and, in its class, its own `clicked` script. The
+// window layer shows a menu as a menu bar with submenus and builds the toolbar from the items that
+// have a toolbar picture; it raises `clicked` when the user chooses an enabled item, presses its
+// shortcut or presses its toolbar button.
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "platform/array.h"
+#include "platform/object.h"
+#include "platform/property.h"
+#include "platform/values.h"
+
+namespace rt {
+
+struct MenuItemView;
+
+enum MenuItemType : int { MenuItemTypeNormal = 0, MenuItemTypeExit = 1, MenuItemTypeAbout = 2 };
+
+class Menu : public Object {
+ public:
+  explicit Menu(std::string className);
+  ~Menu() override;
+
+  Property<String> tag{String("")};
+  Property<String> text{String("")};
+  Property<Boolean> visible{true};
+  Property<Boolean> enabled{true};
+  Property<Integer> shortcut{0};  // virtual-key code, + 256 with Ctrl
+  Array<Ref<Menu>> item;
+  Property<String> microhelp{String("")};
+  String toolbaritemname{""};
+  Property<String> toolbaritemtext{String("")};
+  Integer toolbaritemspace{0};
+  Boolean shifttoright{false};
+  Integer menuitemtype{MenuItemTypeNormal};
+
+  // The item's command. The window layer raises it; code may trigger it directly.
+  virtual void clicked() {}
+  // Raised while the item is highlighted.
+  virtual void selected() {}
+
+  // Creates a sub-item of class T into `slot`, owned by this item. Answers false when the
+  // creation failed.
+  template <class T>
+  bool CreateItem(Ref<T>& slot) {
+    if (creationFails(typeid(T).name())) return false;
+    Menu* made = root()->makeDescendantOf(typeid(T));
+    T* object = made ? dynamic_cast<T*>(made) : new T();
+    if (!object) {
+      delete made;
+      return false;
+    }
+    slot = CreateAs<T>(this, object);
+    return true;
+  }
+  template <class... T>
+  bool CreateItems(Ref<T>&... targets) {
+    return (CreateItem(targets) && ...);
+  }
+  // Appends each at the index one past `item[]`'s upper bound.
+  template <class... T>
+  void AppendItems(const Ref<T>&... items) {
+    (item.append(Ref<Menu>(items)), ...);
+  }
+  // Destroys each sub-item that is not null, in order.
+  template <class... T>
+  void DestroyItems(const Ref<T>&... items) {
+    (destroyIfValid(Ref<Menu>(items)), ...);
+  }
+
+  MenuItemView* view() const { return view_.get(); }
+  // The menu object at the top of this item's tree.
+  Menu* root();
+  // Raises `clicked` as the user's choice does: as its own dispatch, only while enabled.
+  void choose();
+
+ protected:
+  // A descendant menu class puts its own item class in place of the ancestor's, so that every
+  // item of its tree is created as its descendant item.
+  template <class Ancestor, class Descendant>
+  void useDescendantItem() {
+    descendants_.emplace_back(std::type_index(typeid(Ancestor)), [] { return static_cast<Menu*>(new Descendant()); });
+  }
+
+ private:
+  Menu* makeDescendantOf(const std::type_info& type);
+  std::vector<std::pair<std::type_index, Menu* (*)()>> descendants_;
+  static bool creationFails(const char* typeName);
+  static void destroyIfValid(const Ref<Menu>& item);
+  std::unique_ptr<MenuItemView> view_;
+};
+
+namespace testing {
+// Makes every later creation of a menu item of class T fail (for exercising partial trees).
+void failMenuItemCreation(const char* typeName);
+void clearMenuItemFailures();
+}  // namespace testing
+
+}  // namespace rt

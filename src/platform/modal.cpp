@@ -1,0 +1,55 @@
+#include "platform/modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+#include "platform/qt_text.h"
+#include "platform/window.h"
+
+namespace rt {
+
+namespace {
+ModalHandler& modalHandler() {
+  static ModalHandler handler;
+  return handler;
+}
+MessageBoxHandler& messageBoxHandler() {
+  static MessageBoxHandler handler;
+  return handler;
+}
+}  // namespace
+
+ModalHandler setModalHandler(ModalHandler handler) {
+  ModalHandler previous = std::move(modalHandler());
+  modalHandler() = std::move(handler);
+  return previous;
+}
+
+void runModal(Window* window, QDialog* dialog) {
+  Ref<Window> keep(window);
+  if (modalHandler()) {
+    dialog->show();
+    modalHandler()(*window);
+    if (keep.isValid() && keep->isOpen()) Close(keep);
+    return;
+  }
+  dialog->exec();
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
+  MessageBoxHandler previous = std::move(messageBoxHandler());
+  messageBoxHandler() = std::move(handler);
+  return previous;
+}
+
+Integer MessageBox(const String& title, const String& text) {
+  MessageBoxCall call{title.str(), text.str()};
+  if (messageBoxHandler()) return Integer(messageBoxHandler()(call));
+  QMessageBox box(QMessageBox::Information, qs(call.title), qs(call.text), QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.exec();
+  return 1;
+}
+
+}  // namespace rt

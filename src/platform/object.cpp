@@ -1,0 +1,79 @@
+#include "platform/object.h"
+
+#include <algorithm>
+
+#include "platform/lifetime.h"
+
+namespace rt {
+
+Object::Object(std::string className)
+    : className_(std::move(className)), anchor_(std::make_shared<detail::Anchor>()) {
+  anchor_->object = this;
+}
+
+Object::~Object() {
+  anchor_->object = nullptr;
+  // Whatever this object still owns goes with it.
+  for (auto& anchor : owned_) {
+    if (anchor->object) Destroy(anchor->object);
+  }
+}
+
+void Object::declareEvent(const std::string& event, Handler handler) {
+  for (auto& [name, existing] : events_) {
+    if (name == event) {
+      existing = std::move(handler);  // a descendant's script replaces the ancestor's
+      return;
+    }
+  }
+  events_.emplace_back(event, std::move(handler));
+}
+
+bool Object::hasEvent(const std::string& event) const {
+  return std::any_of(events_.begin(), events_.end(),
+                     [&](const auto& entry) { return entry.first == event; });
+}
+
+Any Object::triggerEvent(const std::string& event, const std::vector<Any>& args) {
+  for (const auto& [name, handler] : events_) {
+    if (name != event) continue;
+    // Keep a copy: the script may destroy this very object.
+    Handler script = handler;
+    DispatchGuard guard;
+    ScriptScope scope(className_, event);
+    return script(args);
+  }
+  return Any();
+}
+
+void markCreated(Object* object) { object->created_ = true; }
+
+void runCreate(Object* object) {
+  DispatchGuard guard;
+  {
+    ScriptScope scope(object->className(), "create");
+    object->create();
+  }
+  markCreated(object);
+}
+
+void adopt(Object* owner, Object* child) {
+  child->owner_ = owner;
+  owner->owned_.push_back(child->anchor());
+}
+
+void Destroy(Object* object) {
+  if (!object || object->destroying_) return;
+  object->destroying_ = true;
+  DispatchGuard guard;
+  {
+    ScriptScope scope(object->className(), "destroy");
+    object->destroy();
+  }
+  // From here on every reference to the object reads as destroyed; the memory itself goes once
+  // no script that might still be running on it is left on the stack.
+  object->anchor_->object = nullptr;
+  retire(object);
+}
+
+}  // namespace rt

@@ -1,0 +1,63 @@
+#include "platform/runtime_error.h"
+
+#include <vector>
+
+#include "platform/error_report.h"
+#include "platform/lifetime.h"
+
+namespace rt {
+
+namespace {
+std::vector<ScriptPlace>& scriptStack() {
+  static std::vector<ScriptPlace> stack;
+  return stack;
+}
+}  // namespace
+
+std::string errorText(int number) {
+  switch (number) {
+    case NullObjectReference:
+      return "Null object reference";
+    case ArrayBounds:
+      return "Array boundary exceeded";
+    case NullArrayIndex:
+      return "Null array index";
+    case ConversionError:
+      return "Value cannot be converted to a string";
+    default:
+      return "Runtime error";
+  }
+}
+
+RuntimeError::RuntimeError(int number, const std::string& text)
+    : std::runtime_error(std::to_string(number) + ": " + text),
+      number_(number),
+      text_(text),
+      place_(currentScript()) {}
+
+void raise(int number) { throw RuntimeError(number, errorText(number)); }
+
+ScriptScope::ScriptScope(std::string object, std::string event) {
+  scriptStack().push_back({std::move(object), std::move(event)});
+}
+ScriptScope::~ScriptScope() { scriptStack().pop_back(); }
+
+ScriptPlace currentScript() {
+  if (scriptStack().empty()) return {};
+  return scriptStack().back();
+}
+
+bool runScript(const std::string& object, const std::string& event,
+               const std::function<void()>& fn) {
+  DispatchGuard guard;
+  try {
+    ScriptScope scope(object, event);
+    fn();
+    return true;
+  } catch (const RuntimeError& error) {
+    reportRuntimeError(error);
+    return false;
+  }
+}
+
+}  // namespace rt

@@ -1,0 +1,80 @@
+#include "platform/units.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+#include <cmath>
+
+#include "platform/qt_text.h"
+
+namespace rt::layout {
+
+namespace {
+constexpr double kUnitsPerPixelX = 32.0 / 7.0;
+constexpr double kUnitsPerPixelY = 4.0;
+
+QStringList familiesFor(const QString& face, int charset) {
+  static const QStringList kSong = {"AR PL UMing CN", "Noto Serif CJK SC", "Noto Sans CJK SC"};
+  static const QStringList kSans = {"Liberation Sans", "DejaVu Sans"};
+  QStringList families;
+  const QString lower = face.toLower();
+  if (face == QStringLiteral("宋体") || face == QStringLiteral("新宋体") || lower == "simsun" ||
+      lower == "nsimsun") {
+    families = kSong;
+  } else if (lower == "ms sans serif" || lower == "arial" || lower == "helvetica" ||
+             lower == "tahoma") {
+    families = kSans;
+  } else if (!face.isEmpty()) {
+    families << face;
+  }
+  if (charset == 134) families << kSong;  // GB2312: a simplified-Chinese face as fallback
+  return families;
+}
+}  // namespace
+
+int toPixelsX(Long units) { return static_cast<int>(std::lround(units.value() / kUnitsPerPixelX)); }
+int toPixelsY(Long units) { return static_cast<int>(std::lround(units.value() / kUnitsPerPixelY)); }
+Long toUnitsX(int pixels) { return Long(std::lround(pixels * kUnitsPerPixelX)); }
+Long toUnitsY(int pixels) { return Long(std::lround(pixels * kUnitsPerPixelY)); }
+
+std::optional<QColor> toColor(Long code, const QPalette& palette) {
+  if (code.isNull()) return std::nullopt;
+  const auto value = static_cast<std::uint32_t>(code.value());
+  switch (value >> 24) {
+    case 0x00:
+      return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    case 0x02:
+      return palette.color(QPalette::WindowText);
+    case 0x04:
+      return palette.color(QPalette::Button);
+    case 0x10:
+      return palette.color(QPalette::Dark);
+    case 0x20:
+      return std::nullopt;
+    case 0x40:
+      return palette.color(QPalette::Base);
+    default:
+      return palette.color(QPalette::Window);
+  }
+}
+
+void applyColor(QPalette& palette, QPalette::ColorRole role, Long code) {
+  if (auto colour = toColor(code, palette)) palette.setColor(role, *colour);
+}
+
+QFont toFont(const String& face, Integer textsize, Integer weight, Integer charset, Integer pitch,
+             Integer family) {
+  QFont font;
+  const QStringList families = familiesFor(qs(face), charset.value());
+  if (!families.isEmpty()) font.setFamilies(families);
+  if (!textsize.isNull() && textsize.value() < 0) font.setPointSize(-textsize.value());
+  if (!textsize.isNull() && textsize.value() > 0) font.setPixelSize(textsize.value());
+  if (!weight.isNull() && weight.value() > 0)
+    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(weight.value(), 100, 900)));
+  if (pitch == 1) font.setFixedPitch(true);
+  if (family == 1) font.setStyleHint(QFont::Serif);
+  if (family == 2) font.setStyleHint(QFont::SansSerif);
+  if (family == 3) font.setStyleHint(QFont::TypeWriter);
+  return font;
+}
+
+}  // namespace rt::layout

@@ -1,0 +1,174 @@
+"""Looking at and typing into X11 windows from outside the program: xdotool, xprop,
+xwininfo and ImageMagick's import, on the display of tests/e2e/lib/session.sh.
+
+Window ids are ints. Keys use xdotool's names: 'alt+f', 'ctrl+w', 'Escape', 'Return'.
+"""
+
+from __future__ import annotations
+
+import os
+import re
+import subprocess
+import time
+from typing import Optional, Sequence
+
+
+class X11Error(AssertionError):
+    """A window was not found, or an X tool failed."""
+
+
+def _run(args: Sequence[str], timeout: float = 10.0, check: bool = True) -> str:
+    try:
+        proc = subprocess.run(list(args), capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise X11Error(f"{args[0]} did not finish within {timeout:g}s: {' '.join(args)}") from None
+    if check and proc.returncode != 0:
+        raise X11Error(f"{' '.join(args)} failed ({proc.returncode}): {proc.stderr.strip()}")
+    return proc.stdout
+
+
+def _wait(fn, timeout: float, what: str, interval: float = 0.1):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = fn()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise X11Error(f"timed out after {timeout:g}s waiting for {what}")
+        time.sleep(interval)
+
+
+# --- finding windows -------------------------------------------------------------------
+
+def search(name_regex: str, pid: Optional[int] = None, visible: bool = True) -> list[int]:
+    """Ids of the windows whose title matches name_regex (xdotool's regex syntax)."""
+    args = ["xdotool", "search"]
+    if visible:
+        args.append("--onlyvisible")
+    if pid is not None:
+        args += ["--pid", str(pid)]
+    args += ["--name", name_regex]
+    out = _run(args, check=False)
+    return [int(w) for w in out.split()]
+
+
+def wait_window(title: str, timeout: float = 20.0, pid: Optional[int] = None,
+                exact: bool = True) -> int:
+    """The id of a mapped window titled `title` (or whose title matches the regex
+    `title` when exact=False); waits up to `timeout` seconds."""
+    regex = "^" + re.escape(title) + "$" if exact else title
+    ids = _wait(lambda: search(regex, pid=pid), timeout, f"a window titled {title!r}")
+    return ids[0]
+
+
+def title(wid: int) -> str:
+    return _run(["xdotool", "getwindowname", str(wid)]).rstrip("\n")
+
+
+def active_window() -> Optional[int]:
+    out = _run(["xdotool", "getactivewindow"], check=False).strip()
+    return int(out) if out.isdigit() else None
+
+
+# --- properties and geometry ---------------------------------------------------------
+
+def prop(wid: int, name: str) -> str:
+    """Raw xprop output for one property ('' when it is not set)."""
+    out = _run(["xprop", "-id", str(wid), name], check=False)
+    return "" if "not found" in out or "no such atom" in out else out.strip()
+
+
+def net_wm_state(wid: int) -> set[str]:
+    """The atoms of _NET_WM_STATE, e.g. {'_NET_WM_STATE_MAXIMIZED_VERT', ...}."""
+    out = prop(wid, "_NET_WM_STATE")
+    if "=" not in out:
+        return set()
+    return {a.strip() for a in out.split("=", 1)[1].split(",") if a.strip()}
+
+
+def is_maximized(wid: int) -> bool:
+    st = net_wm_state(wid)
+    return {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= st
+
+
+def wait_maximized(wid: int, timeout: float = 10.0) -> set[str]:
+    _wait(lambda: is_maximized(wid), timeout,
+          f"window {wid:#x} to be maximized (_NET_WM_STATE: {sorted(net_wm_state(wid))})")
+    return net_wm_state(wid)
+
+
+def geometry(wid: int) -> tuple[int, int, int, int]:
+    """(x, y, width, height) of the window's client area, in root coordinates."""
+    out = _run(["xwininfo", "-id", str(wid)])
+
+    def field(label):
+        m = re.search(rf"^\s*{label}:\s*(-?\d+)", out, re.M)
+        if not m:
+            raise X11Error(f"xwininfo gave no {label!r} for {wid:#x}")
+        return int(m.group(1))
+
+    return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+            field("Width"), field("Height"))
+
+
+def screen_size() -> tuple[int, int]:
+    out = _run(["xwininfo", "-root"])
+    w = re.search(r"^\s*Width:\s*(\d+)", out, re.M)
+    h = re.search(r"^\s*Height:\s*(\d+)", out, re.M)
+    return int(w.group(1)), int(h.group(1))
+
+
+# --- input -----------------------------------------------------------------------------
+
+def activate(wid: int, timeout: float = 10.0) -> None:
+    """Raises and focuses the window through the window manager, and waits until it is
+    the active window."""
+    _run(["xdotool", "windowactivate", "--sync", str(wid)], timeout=timeout, check=False)
+    _wait(lambda: active_window() == wid, timeout, f"window {wid:#x} to become active")
+
+
+def key(*keys: str, delay_ms: int = 30, settle: float = 0.3) -> None:
+    """Presses the keys one after another (to the focused window), then waits `settle`
+    seconds so that the program can repaint before the next look."""
+    if keys:
+        _run(["xdotool", "key", "--delay", str(delay_ms), *keys])
+    if settle:
+        time.sleep(settle)
+
+
+def type_text(text: str, delay_ms: int = 20, settle: float = 0.3) -> None:
+    _run(["xdotool", "type", "--delay", str(delay_ms), "--", text], timeout=30 + len(text))
+    if settle:
+        time.sleep(settle)
+
+
+def click(x: int, y: int, button: int = 1, settle: float = 0.3) -> None:
+    """Clicks at root coordinates (x, y)."""
+    _run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button)])
+    if settle:
+        time.sleep(settle)
+
+
+def close(wid: int) -> None:
+    """Asks the window to close as a user would (Alt+F4 through openbox)."""
+    activate(wid)
+    key("alt+F4", settle=0)
+
+
+# --- screenshots -----------------------------------------------------------------------
+
+def artifacts_dir() -> str:
+    path = os.environ.get("QV_E2E_ARTIFACTS") or os.path.join(os.getcwd(), "artifacts", "e2e")
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def screenshot(name: str, wid: Optional[int] = None) -> str:
+    """Saves the whole screen (or window `wid`) as NAME.png in the artefacts folder and
+    returns the path."""
+    if not name.endswith(".png"):
+        name += ".png"
+    path = os.path.join(artifacts_dir(), name)
+    target = "root" if wid is None else str(wid)
+    _run(["import", "-window", target, path], timeout=20)
+    return path

@@ -1,0 +1,108 @@
+#include "menutree/w_menutree.h"
+
+#include "app/globals.h"
+#include "menus/m_quorvenda_frame.h"
+#include "menutree/fill_tree_with_menu.h"
+#include "menutree/uf_traverse_tree.h"
+#include "platform/array.h"
+
+namespace w_menutree_controls {
+
+mle_1::mle_1() {
+  x = 2071;
+  y = 84;
+  width = 960;
+  height = 1260;
+  taborder = 20;
+  facename = "Arial";
+  textsize = -12;
+  weight = 400;
+  fontcharset = 0;
+  fontpitch = 2;
+  fontfamily = 2;
+  textcolor = 33554432;
+  hscrollbar = true;
+  vscrollbar = true;
+  borderstyle = 5;
+}
+
+cb_1::cb_1() {
+  x = 2158;
+  y = 1464;
+  width = 457;
+  height = 128;
+  taborder = 20;
+  text = "none";
+  facename = "Arial";
+  textsize = -12;
+  weight = 400;
+  fontcharset = 0;
+  fontpitch = 2;
+  fontfamily = 2;
+}
+
+void cb_1::clicked() {
+  rt::Array<rt::Long> hd;
+  rt::Array<rt::String> rs;
+  rt::Integer i = 0;
+
+  uf_traverse_tree(Parent<w_menutree>()->tv_1, hd, false, rs);
+  for (i = 1; i <= rt::UpperBound(rs); i = i + 1) {
+    Parent<w_menutree>()->mle_1->text =
+        Parent<w_menutree>()->mle_1->text + rs[i] + rt::Char(13) + rt::Char(10);
+  }
+}
+
+tv_1::tv_1() {
+  x = 507;
+  y = 84;
+  width = 1266;
+  height = 1240;
+  taborder = 10;
+  checkboxes = true;
+  linesatroot = true;
+  facename = "宋体";
+  textsize = -12;
+  weight = 400;
+  fontcharset = 134;
+  fontpitch = 2;
+  textcolor = 33554432;
+  borderstyle = 5;
+  picturemaskcolor = 536870912;
+  statepicturemaskcolor = 536870912;
+}
+
+}  // namespace w_menutree_controls
+
+w_menutree::w_menutree() : rt::Window("w_menutree") {
+  width = 3168;
+  height = 1876;
+  title = "Untitled";
+  titlebar = true;
+  controlmenu = true;
+  minbox = true;
+  maxbox = true;
+  resizable = true;
+  center = true;
+  backcolor = 67108864;
+  icon = "AppIcon!";
+}
+
+void w_menutree::create() {
+  rt::Window::create();
+  mle_1 = rt::CreateControl<w_menutree_controls::mle_1>(this);
+  cb_1 = rt::CreateControl<w_menutree_controls::cb_1>(this);
+  tv_1 = rt::CreateControl<w_menutree_controls::tv_1>(this);
+  Control = {mle_1, cb_1, tv_1};
+}
+
+void w_menutree::destroy() {
+  rt::Window::destroy();
+  rt::Destroy(mle_1);
+  rt::Destroy(cb_1);
+  rt::Destroy(tv_1);
+}
+
+void w_menutree::open() {
+  fill_tree_with_menu(global::m_quorvenda_frame, tv_1);
+}

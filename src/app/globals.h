@@ -13,10 +13,10 @@ class m_quorvenda_frame;
 class m_quorvenda_sheet;
 
 namespace global {
-extern rt::Ref<w_quorvenda_frame> w_quorvenda_frame;
-extern rt::Ref<w_quorvenda_toolbars> w_quorvenda_toolbars;
-extern rt::Ref<w_quorvenda_about> w_quorvenda_about;
-extern rt::Ref<w_menutree> w_menutree;
-extern rt::Ref<m_quorvenda_frame> m_quorvenda_frame;
-extern rt::Ref<m_quorvenda_sheet> m_quorvenda_sheet;
+extern rt::Ref<::w_quorvenda_frame> w_quorvenda_frame;
+extern rt::Ref<::w_quorvenda_toolbars> w_quorvenda_toolbars;
+extern rt::Ref<::w_quorvenda_about> w_quorvenda_about;
+extern rt::Ref<::w_menutree> w_menutree;
+extern rt::Ref<::m_quorvenda_frame> m_quorvenda_frame;
+extern rt::Ref<::m_quorvenda_sheet> m_quorvenda_sheet;
 }  // namespace global

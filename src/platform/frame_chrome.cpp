@@ -131,8 +131,11 @@ void FrameChrome::showMenu(Menu* menu) {
         bar->addMenu(sub);
         sub->menuAction()->setVisible(title->visible.get().isTrue());
         sub->menuAction()->setEnabled(title->enabled.get().isTrue());
-        connect(sub, &QMenu::aboutToShow, this, [this, sub] { rebuildWindowList(sub); },
-                Qt::UniqueConnection);
+        if (!listed_.contains(sub)) {
+          listed_.insert(sub);
+          connect(sub, &QMenu::aboutToShow, this, [this, sub] { rebuildWindowList(sub); });
+          connect(sub, &QObject::destroyed, this, [this, sub] { listed_.remove(sub); });
+        }
       } else {
         bar->addAction(title->view()->action);
       }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <QSet>
 #include <QToolBar>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ class FrameChrome : public QObject {
   QPointer<QLabel> microHelp_;
   Ref<Menu> shown_;
   std::vector<QPointer<QAction>> windowList_;
+  QSet<QMenu*> listed_;  // title menus whose window list is kept up
   bool floatingNow_ = false;
   bool toolbarVisible_ = true;
 };

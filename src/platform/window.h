@@ -8,13 +8,13 @@
 #include <string>
 
 #include "platform/array.h"
+#include "platform/menu.h"
 #include "platform/object.h"
 #include "platform/property.h"
 #include "platform/values.h"
 
 namespace rt {
 
-class Menu;
 class Control;
 struct WindowHost;
 

@@ -1,0 +1,121 @@
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+
+#include "app/globals.h"
+#include "app/quorvenda.h"
+#include "app/w_quorvenda_frame.h"
+#include "platform/application.h"
+#include "platform/events.h"
+#include "platform/frame_chrome.h"
+#include "platform/window_host.h"
+
+namespace qvtest {
+
+Recorders::Recorders() {
+  rt::setErrorReporter([this](const rt::ErrorRecord& record) { errors.push_back(record); });
+  rt::setMessageBoxHandler([this](const rt::MessageBoxCall& call) {
+    boxes.push_back(call);
+    return 1;
+  });
+  rt::setModalHandler([this](rt::Window& window) {
+    if (onModal) onModal(window);
+  });
+  rt::setQuitHandler([this] { ++quits; });
+}
+
+Recorders::~Recorders() {
+  rt::setErrorReporter({});
+  rt::setMessageBoxHandler({});
+  rt::setModalHandler({});
+  rt::setQuitHandler({});
+}
+
+std::vector<int> Recorders::errorNumbers() const {
+  std::vector<int> numbers;
+  for (const auto& e : errors) numbers.push_back(e.number);
+  return numbers;
+}
+
+Session::Session(bool settleNow) {
+  app_ = rt::Ref<rt::Object>(rt::startApplication(new quorvenda()).peek());
+  if (settleNow) settle();
+  if (QMainWindow* main = mainWindow()) {
+    main->activateWindow();
+    QApplication::setActiveWindow(main);
+  }
+}
+
+Session::~Session() {
+  rt::finishApplication(rt::ref_cast<rt::Application>(app_));
+  settle();
+}
+
+void Session::settle() {
+  for (int round = 0; round < 5; ++round) {
+    QCoreApplication::sendPostedEvents();
+    rt::DrainPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+rt::Ref<w_quorvenda_frame> Session::frame() const { return global::w_quorvenda_frame; }
+
+QMainWindow* Session::mainWindow() const {
+  rt::WindowHost* host = rt::hostOf(frame().peek());
+  return host ? host->mainWindow.data() : nullptr;
+}
+
+QMdiArea* Session::mdi() const {
+  rt::WindowHost* host = rt::hostOf(frame().peek());
+  return host ? host->mdiArea.data() : nullptr;
+}
+
+QMenuBar* Session::menuBar() const { return mainWindow() ? mainWindow()->menuBar() : nullptr; }
+
+QToolBar* Session::toolbar() const {
+  rt::WindowHost* host = rt::hostOf(frame().peek());
+  return host && host->chrome ? host->chrome->toolbar() : nullptr;
+}
+
+QStringList Session::titles() const {
+  QStringList out;
+  for (QAction* a : menuBar()->actions())
+    if (!a->isSeparator()) out << a->text();
+  return out;
+}
+
+QAction* Session::action(const QStringList& path) const {
+  QList<QAction*> level = menuBar()->actions();
+  QAction* found = nullptr;
+  for (const QString& caption : path) {
+    found = nullptr;
+    for (QAction* a : level) {
+      if (a->text() == caption || a->text().section('\t', 0, 0) == caption) {
+        found = a;
+        break;
+      }
+    }
+    if (!found) return nullptr;
+    level = found->menu() ? found->menu()->actions() : QList<QAction*>();
+  }
+  return found;
+}
+
+void Session::choose(const QStringList& path) {
+  QAction* a = action(path);
+  if (!a) qFatal("no menu item %s", qPrintable(path.join(" > ")));
+  a->trigger();
+  settle();
+}
+
+QMdiSubWindow* Session::openSheet(const QString& caption) {
+  choose({"&File", "&New", caption});
+  return mdi()->currentSubWindow();
+}
+
+}  // namespace qvtest

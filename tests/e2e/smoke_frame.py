@@ -24,7 +24,7 @@ def test(t: e2e.Test) -> None:
     prog = t.launch()
 
     t.step("wait for the window titled 'Frame'")
-    wid = x11.wait_window("Frame", timeout=30, pid=prog.pid)
+    wid = prog.window("Frame", timeout=30)
     t.check(prog.running(), "the program is running")
 
     t.step("the frame is maximized (seen from outside, in _NET_WM_STATE)")

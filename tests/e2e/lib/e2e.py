@@ -4,7 +4,7 @@
 
     def test(t: e2e.Test):
         prog = t.launch()                      # the program under test, accessible
-        wid = x11.wait_window("Frame", pid=prog.pid)
+        wid = prog.window("Frame")             # its X window id (fails fast if it dies)
         t.check(x11.is_maximized(wid), "the frame is maximized")
         ...
 
@@ -20,6 +20,7 @@ is in <artefacts>/program.log.
 from __future__ import annotations
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -49,8 +50,36 @@ class Program:
     def app(self):
         """The program's AT-SPI application accessible (waits for it to appear)."""
         if self._app is None:
-            self._app = atspi.find_app(self.app_name, pid=self.pid)
+            self._app = self.wait(lambda: atspi.find_app(self.app_name, timeout=0.5, pid=self.pid),
+                                  timeout=20, what=f"{self.app_name!r} on the AT-SPI bus")
         return self._app
+
+    def wait(self, fn: Callable[[], object], timeout: float = 10.0, what: str = "condition",
+             interval: float = 0.1):
+        """Calls fn until it returns something true, and returns that. Fails at once when
+        the program has ended, and after `timeout` seconds. Errors that fn raises (not
+        found yet) count as 'not yet'."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while True:
+            if self.proc.poll() is not None:
+                raise Failure(f"the program ended (status {self.proc.returncode}) while "
+                              f"waiting for {what}")
+            try:
+                value = fn()
+                if value:
+                    return value
+            except (atspi.AtspiError, x11.X11Error, atspi.GLib.Error) as e:
+                last = e
+            if time.monotonic() >= deadline:
+                raise Failure(f"timed out after {timeout:g}s waiting for {what}"
+                              + (f" ({last})" if last else ""))
+            time.sleep(interval)
+
+    def window(self, title: str = "Frame", timeout: float = 30.0) -> int:
+        """The X window id of this program's mapped window titled `title`."""
+        return self.wait(lambda: (x11.search("^" + re.escape(title) + "$", pid=self.pid) or [None])[0],
+                         timeout, what=f"a window titled {title!r}")
 
     def running(self) -> bool:
         return self.proc.poll() is None

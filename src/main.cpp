@@ -2,4 +2,6 @@
 
 #include "app/quorvenda.h"
 
-int main() { return rt::Run<quorvenda>(); }
+int main() {
+  return rt::Run<quorvenda>();
+}

@@ -5,7 +5,9 @@
 #include "app/window_classes.h"
 #include "platform/window.h"
 
-quorvenda::quorvenda() : rt::Application("quorvenda") { registerWindowClasses(); }
+quorvenda::quorvenda() : rt::Application("quorvenda") {
+  registerWindowClasses();
+}
 
 void quorvenda::create() {
   rt::Application::create();
@@ -25,9 +27,14 @@ void quorvenda::open(rt::String /*commandline: not read*/) {
 
 void quorvenda::destroy() {
   rt::Application::destroy();
-  if (rt::IsValid(global::sqlca)) rt::Destroy(global::sqlca);
-  if (rt::IsValid(global::sqlda)) rt::Destroy(global::sqlda);
-  if (rt::IsValid(global::sqlsa)) rt::Destroy(global::sqlsa);
-  if (rt::IsValid(global::error)) rt::Destroy(global::error);
-  if (rt::IsValid(global::message)) rt::Destroy(global::message);
+  if (rt::IsValid(global::sqlca))
+    rt::Destroy(global::sqlca);
+  if (rt::IsValid(global::sqlda))
+    rt::Destroy(global::sqlda);
+  if (rt::IsValid(global::sqlsa))
+    rt::Destroy(global::sqlsa);
+  if (rt::IsValid(global::error))
+    rt::Destroy(global::error);
+  if (rt::IsValid(global::message))
+    rt::Destroy(global::message);
 }

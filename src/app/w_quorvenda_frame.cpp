@@ -31,13 +31,15 @@ w_quorvenda_frame::w_quorvenda_frame() : rt::Window("w_quorvenda_frame") {
 
 void w_quorvenda_frame::create() {
   rt::Window::create();
-  if (menuname == "m_quorvenda_frame") menuid = rt::Create<m_quorvenda_frame>(this);
+  if (menuname == "m_quorvenda_frame")
+    menuid = rt::Create<m_quorvenda_frame>(this);
   mdi_1 = rt::CreateControl<w_quorvenda_frame_controls::mdi_1>(this);
   Control = {mdi_1};
 }
 
 void w_quorvenda_frame::destroy() {
-  if (rt::IsValid(menuid)) rt::Destroy(menuid);
+  if (rt::IsValid(menuid))
+    rt::Destroy(menuid);
   rt::Destroy(mdi_1);
   rt::Window::destroy();
 }
@@ -49,8 +51,7 @@ void w_quorvenda_frame::open() {
 }
 
 void w_quorvenda_frame::ue_postopen() {
-  rt::Array<rt::String> ls_sheets{"w_quorvenda_sheet1", "w_quorvenda_sheet2",
-                                  "w_quorvenda_sheet3"};
+  rt::Array<rt::String> ls_sheets{"w_quorvenda_sheet1", "w_quorvenda_sheet2", "w_quorvenda_sheet3"};
   rt::Array<rt::String> ls_displays{"Untitled for Sheet 1", "Untitled for Sheet 2",
                                     "Untitled for Sheet 3"};
   inv_sheetmgt->of_registersheets(ls_sheets, ls_displays);
@@ -60,11 +61,14 @@ rt::Integer w_quorvenda_frame::ue_new(rt::String as_sheetname) {
   return inv_sheetmgt->of_opensheet(as_sheetname);
 }
 
-rt::Integer w_quorvenda_frame::ue_open() { return -1; }
+rt::Integer w_quorvenda_frame::ue_open() {
+  return -1;
+}
 
 rt::Integer w_quorvenda_frame::ue_close() {
   rt::Ref<rt::Window> lw_sheet = GetActiveSheet();
-  if (!rt::IsValid(lw_sheet)) return -1;
+  if (!rt::IsValid(lw_sheet))
+    return -1;
   return rt::Close(lw_sheet);
 }
 
@@ -80,7 +84,9 @@ rt::Integer w_quorvenda_frame::ue_print() {
   return 1;
 }
 
-rt::Long w_quorvenda_frame::of_getsheetcount() { return inv_sheetmgt->of_sheetcount(); }
+rt::Long w_quorvenda_frame::of_getsheetcount() {
+  return inv_sheetmgt->of_sheetcount();
+}
 
 rt::Integer w_quorvenda_frame::of_sheetisclosing(rt::Ref<w_quorvenda_basesheet> aw_sheet) {
   return rt::Integer(inv_sheetmgt->of_sheetisclosing(aw_sheet));

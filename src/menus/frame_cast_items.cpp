@@ -10,7 +10,8 @@ namespace m_quorvenda_frame_items {
 void m_主演::create() {
   rt::Menu::create();
   text = "主演";
-  if (!CreateItems(m_主演0, m_主演1, m_主演2)) return;
+  if (!CreateItems(m_主演0, m_主演1, m_主演2))
+    return;
   AppendItems(m_主演0, m_主演1, m_主演2);
 }
 
@@ -27,7 +28,8 @@ void m_主演0::create() {
 void m_主演1::create() {
   rt::Menu::create();
   text = "主演1";
-  if (!CreateItems(m_歌曲, m_音乐)) return;
+  if (!CreateItems(m_歌曲, m_音乐))
+    return;
   AppendItems(m_歌曲, m_音乐);
 }
 

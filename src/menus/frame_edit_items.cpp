@@ -12,7 +12,8 @@ namespace {
 void send_to_active_sheet(const char* event) {
   rt::Ref<w_quorvenda_basesheet> lw_sheet =
       rt::ref_cast<w_quorvenda_basesheet>(global::w_quorvenda_frame->GetActiveSheet());
-  if (!rt::IsValid(lw_sheet)) return;
+  if (!rt::IsValid(lw_sheet))
+    return;
   rt::TriggerEvent(lw_sheet, event);
 }
 }  // namespace
@@ -20,7 +21,8 @@ void send_to_active_sheet(const char* event) {
 void m_edit::create() {
   rt::Menu::create();
   text = "&Edit";
-  if (!CreateItems(m_undo, m_dash5, m_cut, m_copy, m_paste, m_clear)) return;
+  if (!CreateItems(m_undo, m_dash5, m_cut, m_copy, m_paste, m_clear))
+    return;
   AppendItems(m_undo, m_dash5, m_cut, m_copy, m_paste, m_clear);
 }
 
@@ -37,7 +39,9 @@ void m_undo::create() {
   microhelp = "Undo last operation";
 }
 
-void m_undo::clicked() { send_to_active_sheet("ue_undo"); }
+void m_undo::clicked() {
+  send_to_active_sheet("ue_undo");
+}
 
 void m_dash5::create() {
   rt::Menu::create();
@@ -52,7 +56,9 @@ void m_cut::create() {
   microhelp = "Cut text to clipboard";
 }
 
-void m_cut::clicked() { send_to_active_sheet("ue_cut"); }
+void m_cut::clicked() {
+  send_to_active_sheet("ue_cut");
+}
 
 void m_copy::create() {
   rt::Menu::create();
@@ -62,7 +68,9 @@ void m_copy::create() {
   microhelp = "Copy text to clipboard";
 }
 
-void m_copy::clicked() { send_to_active_sheet("ue_copy"); }
+void m_copy::clicked() {
+  send_to_active_sheet("ue_copy");
+}
 
 void m_paste::create() {
   rt::Menu::create();
@@ -72,7 +80,9 @@ void m_paste::create() {
   microhelp = "Paste text from clipboard";
 }
 
-void m_paste::clicked() { send_to_active_sheet("ue_paste"); }
+void m_paste::clicked() {
+  send_to_active_sheet("ue_paste");
+}
 
 void m_clear::create() {
   rt::Menu::create();
@@ -81,6 +91,8 @@ void m_clear::create() {
   microhelp = "Clear text";
 }
 
-void m_clear::clicked() { send_to_active_sheet("ue_clear"); }
+void m_clear::clicked() {
+  send_to_active_sheet("ue_clear");
+}
 
 }  // namespace m_quorvenda_frame_items

@@ -71,7 +71,8 @@ void m_open::create() {
 
 void m_open::clicked() {
   rt::Integer li_rc = rt::TriggerEvent(global::w_quorvenda_frame, "ue_open").toInteger();
-  if (li_rc.isNull() || li_rc == 1) return;
+  if (li_rc.isNull() || li_rc == 1)
+    return;
   rt::MessageBox("Menu Error",
                  "No 'Open' logic defined.  Add logic to the ue_open event in w_quorvenda_frame");
 }
@@ -84,7 +85,9 @@ void m_close::create() {
   microhelp = "Close active sheet";
 }
 
-void m_close::clicked() { rt::TriggerEvent(global::w_quorvenda_frame, "ue_close"); }
+void m_close::clicked() {
+  rt::TriggerEvent(global::w_quorvenda_frame, "ue_close");
+}
 
 void m_dash1::create() {
   rt::Menu::create();
@@ -101,7 +104,9 @@ void m_print::create() {
   toolbaritemspace = 1;
 }
 
-void m_print::clicked() { rt::TriggerEvent(global::w_quorvenda_frame, "ue_print"); }
+void m_print::clicked() {
+  rt::TriggerEvent(global::w_quorvenda_frame, "ue_print");
+}
 
 void m_printersetup::create() {
   rt::Menu::create();
@@ -109,7 +114,9 @@ void m_printersetup::create() {
   microhelp = "Setup printer";
 }
 
-void m_printersetup::clicked() { rt::PrintSetup(); }
+void m_printersetup::clicked() {
+  rt::PrintSetup();
+}
 
 void m_dash2::create() {
   rt::Menu::create();
@@ -141,6 +148,8 @@ void m_exit::create() {
   menuitemtype = rt::MenuItemTypeExit;
 }
 
-void m_exit::clicked() { rt::Close(rt::Ref<rt::Window>(global::w_quorvenda_frame)); }
+void m_exit::clicked() {
+  rt::Close(rt::Ref<rt::Window>(global::w_quorvenda_frame));
+}
 
 }  // namespace m_quorvenda_frame_items

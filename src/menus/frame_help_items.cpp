@@ -10,7 +10,8 @@ void m_help::create() {
   rt::Menu::create();
   text = "&Help";
   shifttoright = true;
-  if (!CreateItems(m_helpindex, m_search, m_dash4, m_aboutquickapp)) return;
+  if (!CreateItems(m_helpindex, m_search, m_dash4, m_aboutquickapp))
+    return;
   AppendItems(m_helpindex, m_search, m_dash4, m_aboutquickapp);
 }
 
@@ -46,6 +47,8 @@ void m_aboutquickapp::create() {
   menuitemtype = rt::MenuItemTypeAbout;
 }
 
-void m_aboutquickapp::clicked() { rt::Open(global::w_quorvenda_about); }
+void m_aboutquickapp::clicked() {
+  rt::Open(global::w_quorvenda_about);
+}
 
 }  // namespace m_quorvenda_frame_items

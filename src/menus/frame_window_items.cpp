@@ -25,7 +25,9 @@ void m_tilevertical::create() {
   microhelp = "Arrange all as vertically tiled";
 }
 
-void m_tilevertical::clicked() { global::w_quorvenda_frame->ArrangeSheets(rt::Tile); }
+void m_tilevertical::clicked() {
+  global::w_quorvenda_frame->ArrangeSheets(rt::Tile);
+}
 
 void m_tilehorizontal::create() {
   rt::Menu::create();
@@ -34,7 +36,9 @@ void m_tilehorizontal::create() {
   microhelp = "Arrange all as horizontally tiled";
 }
 
-void m_tilehorizontal::clicked() { global::w_quorvenda_frame->ArrangeSheets(rt::TileHorizontal); }
+void m_tilehorizontal::clicked() {
+  global::w_quorvenda_frame->ArrangeSheets(rt::TileHorizontal);
+}
 
 void m_layer::create() {
   rt::Menu::create();
@@ -43,7 +47,9 @@ void m_layer::create() {
   microhelp = "Arrange all as layered";
 }
 
-void m_layer::clicked() { global::w_quorvenda_frame->ArrangeSheets(rt::Layer); }
+void m_layer::clicked() {
+  global::w_quorvenda_frame->ArrangeSheets(rt::Layer);
+}
 
 void m_cascade::create() {
   rt::Menu::create();
@@ -52,7 +58,9 @@ void m_cascade::create() {
   microhelp = "Arrange all as cascaded";
 }
 
-void m_cascade::clicked() { global::w_quorvenda_frame->ArrangeSheets(rt::Cascade); }
+void m_cascade::clicked() {
+  global::w_quorvenda_frame->ArrangeSheets(rt::Cascade);
+}
 
 void m_dash6::create() {
   rt::Menu::create();
@@ -66,6 +74,8 @@ void m_arrangeicons::create() {
   microhelp = "Arrange all icons";
 }
 
-void m_arrangeicons::clicked() { global::w_quorvenda_frame->ArrangeSheets(rt::Icons); }
+void m_arrangeicons::clicked() {
+  global::w_quorvenda_frame->ArrangeSheets(rt::Icons);
+}
 
 }  // namespace m_quorvenda_frame_items

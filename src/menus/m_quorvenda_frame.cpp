@@ -5,7 +5,8 @@
 void m_quorvenda_frame::create() {
   global::m_quorvenda_frame = this;
   rt::Menu::create();
-  if (!CreateItems(m_file, m_主演, m_edit, m_window, m_help)) return;
+  if (!CreateItems(m_file, m_主演, m_edit, m_window, m_help))
+    return;
   AppendItems(m_file, m_主演, m_edit, m_window, m_help);
 }
 

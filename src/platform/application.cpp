@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
+#include <algorithm>
 
 #include "platform/events.h"
 #include "platform/frame_chrome.h"
@@ -25,7 +28,30 @@ namespace rt {
 
 namespace {
 Application* running = nullptr;
+
+// Two overlapping document windows, drawn at each size so that it stays sharp when scaled.
+QIcon applicationIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal u = size / 16.0;
+    auto window = [&](QRectF r, QColor title) {
+      p.setPen(QPen(QColor(40, 60, 90), std::max(1.0, u * 0.6)));
+      p.setBrush(Qt::white);
+      p.drawRoundedRect(r, u, u);
+      p.setBrush(title);
+      p.drawRoundedRect(QRectF(r.x(), r.y(), r.width(), 3 * u), u, u);
+    };
+    window(QRectF(1 * u, 1 * u, 10 * u, 9 * u), QColor(70, 110, 170));
+    window(QRectF(5 * u, 6 * u, 10 * u, 9 * u), QColor(220, 120, 40));
+    icon.addPixmap(pixmap);
+  }
+  return icon;
 }
+}  // namespace
 
 Application::Application(std::string className) : Object(std::move(className)) {
   running = this;
@@ -34,10 +60,13 @@ Application::Application(std::string className) : Object(std::move(className)) {
 }
 
 Application::~Application() {
-  if (running == this) running = nullptr;
+  if (running == this)
+    running = nullptr;
 }
 
-Ref<Application> GetApplication() { return Ref<Application>(running); }
+Ref<Application> GetApplication() {
+  return Ref<Application>(running);
+}
 
 int runApplication(const std::function<Application*()>& make) {
   // Qt gets no argument of the user's: whatever the command line, the program is the same.
@@ -46,13 +75,13 @@ int runApplication(const std::function<Application*()>& make) {
   static char* argv[] = {name, nullptr};
   QApplication qt(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"),
-                                               qt.style()->standardIcon(QStyle::SP_TitleBarMenuButton)));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
 
   Ref<Application> app = startApplication(make());
   int status = 0;
-  if (!QApplication::topLevelWidgets().isEmpty()) status = QApplication::exec();
+  if (!QApplication::topLevelWidgets().isEmpty())
+    status = QApplication::exec();
   finishApplication(app);
   return status;
 }
@@ -62,7 +91,8 @@ Ref<Application> startApplication(Application* app) {
   runCreate(app);
   if (keep.isValid() && !app->appname.str().empty())
     QApplication::setApplicationName(QString::fromUtf8(app->appname.str().c_str()));
-  if (keep.isValid()) runScript(app->className(), "open", [app] { app->open(String("")); });
+  if (keep.isValid())
+    runScript(app->className(), "open", [app] { app->open(String("")); });
   return keep;
 }
 
@@ -94,8 +124,10 @@ std::function<void()> setQuitHandler(std::function<void()> handler) {
 }
 
 void requestQuit() {
-  if (quitHandler()) return quitHandler()();
-  QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  if (quitHandler())
+    return quitHandler()();
+  QMetaObject::invokeMethod(
+      qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 }  // namespace rt

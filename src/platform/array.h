@@ -17,11 +17,14 @@ namespace detail {
 template <class I>
 std::int64_t checkedIndex(const I& index) {
   if constexpr (std::is_integral_v<I>) {
-    if (index < 1) raise(ArrayBounds);
+    if (index < 1)
+      raise(ArrayBounds);
     return static_cast<std::int64_t>(index);
   } else {
-    if (index.isNull()) raise(NullArrayIndex);
-    if (index.value() < 1) raise(ArrayBounds);
+    if (index.isNull())
+      raise(NullArrayIndex);
+    if (index.value() < 1)
+      raise(ArrayBounds);
     return static_cast<std::int64_t>(index.value());
   }
 }
@@ -67,7 +70,8 @@ class Array {
 
  private:
   T read(std::int64_t index) const {
-    if (index > static_cast<std::int64_t>(elements_.size())) return T();
+    if (index > static_cast<std::int64_t>(elements_.size()))
+      return T();
     return elements_[static_cast<std::size_t>(index - 1)];
   }
   void write(std::int64_t index, const T& value) {

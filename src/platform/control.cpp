@@ -27,11 +27,13 @@ void orderTabs(Window* window) {
   std::vector<std::pair<int, QWidget*>> sequence;
   for (Long i = 1; i <= window->Control.upperBound(); i = i + 1) {
     ::rt::Control* control = window->Control[i].get().peek();
-    if (!control || !control->view() || !control->view()->widget) continue;
+    if (!control || !control->view() || !control->view()->widget)
+      continue;
     QWidget* widget = control->view()->widget;
     if (control->taborder > 0) {
       sequence.emplace_back(control->taborder.value(), widget);
-      if (widget->focusPolicy() != Qt::NoFocus) widget->setFocusPolicy(Qt::StrongFocus);
+      if (widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
     } else if (widget->focusPolicy() != Qt::NoFocus) {
       widget->setFocusPolicy(Qt::ClickFocus);
     }
@@ -42,7 +44,9 @@ void orderTabs(Window* window) {
     QWidget::setTabOrder(sequence[i - 1].second, sequence[i].second);
 }
 
-QString widgetText(const String& text) { return qs(text); }
+QString widgetText(const String& text) {
+  return qs(text);
+}
 
 struct ButtonView : ControlView {
   QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget.data()); }
@@ -52,11 +56,12 @@ struct ButtonView : ControlView {
 
 void ControlView::apply(Control& control) {
   QWidget* w = widget;
-  if (!w) return;
+  if (!w)
+    return;
   w->setGeometry(layout::toPixelsX(control.x), layout::toPixelsY(control.y),
                  layout::toPixelsX(control.width), layout::toPixelsY(control.height));
-  w->setFont(layout::toFont(control.facename, control.textsize, control.weight,
-                            control.fontcharset, control.fontpitch, control.fontfamily));
+  w->setFont(layout::toFont(control.facename, control.textsize, control.weight, control.fontcharset,
+                            control.fontpitch, control.fontfamily));
   w->setEnabled(control.enabled.stored().isTrue());
   w->setVisible(control.visible.stored().isTrue());
 }
@@ -67,10 +72,12 @@ Control::Control(std::string className) : Object(std::move(className)) {
     return Any();
   });
   enabled.follow([this](const Boolean& v) {
-    if (view_ && view_->widget) view_->widget->setEnabled(v.isTrue());
+    if (view_ && view_->widget)
+      view_->widget->setEnabled(v.isTrue());
   });
   visible.follow([this](const Boolean& v) {
-    if (view_ && view_->widget) view_->widget->setVisible(v.isTrue());
+    if (view_ && view_->widget)
+      view_->widget->setVisible(v.isTrue());
   });
 }
 
@@ -94,10 +101,13 @@ void Control::destroy() {
   }
 }
 
-Ref<Window> Control::parentWindow() const { return Ref<Window>(dynamic_cast<Window*>(owner())); }
+Ref<Window> Control::parentWindow() const {
+  return Ref<Window>(dynamic_cast<Window*>(owner()));
+}
 
 Integer Control::SetFocus() {
-  if (!view_ || !view_->widget) return -1;
+  if (!view_ || !view_->widget)
+    return -1;
   view_->widget->setFocus(Qt::OtherFocusReason);
   return 1;
 }
@@ -108,7 +118,9 @@ void clickControl(Control* control) {
 
 // Tab order is settled once all of a window's controls exist; the window layer calls this when
 // the window opens.
-void orderWindowTabs(Window* window) { orderTabs(window); }
+void orderWindowTabs(Window* window) {
+  orderTabs(window);
+}
 
 // --- Command button -------------------------------------------------------------------------
 
@@ -121,12 +133,14 @@ std::unique_ptr<ControlView> CommandButton::makeView() {
   button->setDefault(default_.isTrue());
   view->widget = button;
   QObject::connect(button, &QPushButton::clicked, [this] { clickControl(this); });
-  text.follow([button = QPointer<QPushButton>(button)](const String& v) {
-    if (button) button->setText(widgetText(v));
-  },
-              [this, button = QPointer<QPushButton>(button)]() -> String {
-                return button ? String(u8(button->text())) : text.stored();
-              });
+  text.follow(
+      [button = QPointer<QPushButton>(button)](const String& v) {
+        if (button)
+          button->setText(widgetText(v));
+      },
+      [this, button = QPointer<QPushButton>(button)]() -> String {
+        return button ? String(u8(button->text())) : text.stored();
+      });
   return view;
 }
 
@@ -155,13 +169,17 @@ std::unique_ptr<ControlView> CheckBox::makeView() {
   QObject::connect(box, &QCheckBox::toggled, [this] { clickControl(this); });
   checked.follow(
       [guard](const Boolean& v) {
-        if (!guard) return;
+        if (!guard)
+          return;
         QSignalBlocker block(guard);
         guard->setChecked(v.isTrue());
       },
-      [this, guard]() -> Boolean { return guard ? Boolean(guard->isChecked()) : checked.stored(); });
+      [this, guard]() -> Boolean {
+        return guard ? Boolean(guard->isChecked()) : checked.stored();
+      });
   text.follow([guard](const String& v) {
-    if (guard) guard->setText(widgetText(v));
+    if (guard)
+      guard->setText(widgetText(v));
   });
   return view;
 }
@@ -179,11 +197,13 @@ std::unique_ptr<ControlView> RadioButton::makeView() {
   QPointer<QRadioButton> guard(radio);
   // The runtime makes the clicked button the checked one of its group before `clicked` runs.
   QObject::connect(radio, &QRadioButton::toggled, [this](bool on) {
-    if (on) clickControl(this);
+    if (on)
+      clickControl(this);
   });
   checked.follow(
       [guard](const Boolean& v) {
-        if (!guard) return;
+        if (!guard)
+          return;
         QSignalBlocker block(guard);
         if (v.isTrue()) {
           guard->setChecked(true);
@@ -194,9 +214,12 @@ std::unique_ptr<ControlView> RadioButton::makeView() {
           guard->setAutoExclusive(true);
         }
       },
-      [this, guard]() -> Boolean { return guard ? Boolean(guard->isChecked()) : checked.stored(); });
+      [this, guard]() -> Boolean {
+        return guard ? Boolean(guard->isChecked()) : checked.stored();
+      });
   text.follow([guard](const String& v) {
-    if (guard) guard->setText(widgetText(v));
+    if (guard)
+      guard->setText(widgetText(v));
   });
   return view;
 }
@@ -220,12 +243,17 @@ struct GroupBoxView : ControlView, QObject {
     if (event->type() != QEvent::FocusIn || watched != widget || !widget->parentWidget())
       return false;
     QRadioButton* target = nullptr;
-    for (auto* radio : widget->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
-      if (!widget->geometry().contains(radio->geometry())) continue;
-      if (radio->isChecked() || !target) target = radio;
-      if (radio->isChecked()) break;
+    for (auto* radio :
+         widget->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+      if (!widget->geometry().contains(radio->geometry()))
+        continue;
+      if (radio->isChecked() || !target)
+        target = radio;
+      if (radio->isChecked())
+        break;
     }
-    if (target) target->setFocus(Qt::TabFocusReason);
+    if (target)
+      target->setFocus(Qt::TabFocusReason);
     return false;
   }
 };
@@ -239,7 +267,8 @@ std::unique_ptr<ControlView> GroupBox::makeView() {
   view->widget = box;
   QPointer<QGroupBox> guard(box);
   text.follow([guard](const String& v) {
-    if (guard) guard->setTitle(widgetText(v));
+    if (guard)
+      guard->setTitle(widgetText(v));
   });
   return view;
 }
@@ -267,7 +296,8 @@ std::unique_ptr<ControlView> StaticText::makeView() {
   view->widget = label;
   QPointer<QLabel> guard(label);
   text.follow([guard](const String& v) {
-    if (guard) guard->setText(widgetText(v));
+    if (guard)
+      guard->setText(widgetText(v));
   });
   return view;
 }
@@ -279,8 +309,7 @@ MultiLineEdit::MultiLineEdit() : Control("multilineedit") {}
 std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   auto view = std::make_unique<ControlView>();
   auto* edit = new QPlainTextEdit;
-  edit->setLineWrapMode(hscrollbar.isTrue() ? QPlainTextEdit::NoWrap
-                                            : QPlainTextEdit::WidgetWidth);
+  edit->setLineWrapMode(hscrollbar.isTrue() ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   edit->setHorizontalScrollBarPolicy(hscrollbar.isTrue() ? Qt::ScrollBarAsNeeded
                                                          : Qt::ScrollBarAlwaysOff);
   edit->setVerticalScrollBarPolicy(vscrollbar.isTrue() ? Qt::ScrollBarAsNeeded
@@ -294,14 +323,16 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   // The edit keeps lines apart with CR LF, as the text was set; Qt keeps paragraphs.
   text.follow(
       [guard](const String& v) {
-        if (!guard) return;
+        if (!guard)
+          return;
         QString plain = qs(v);
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         guard->setPlainText(plain);
         guard->moveCursor(QTextCursor::End);
       },
       [this, guard]() -> String {
-        if (!guard) return text.stored();
+        if (!guard)
+          return text.stored();
         QString plain = guard->toPlainText();
         plain.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         return String(u8(plain));
@@ -311,13 +342,16 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
 
 // --- MDI client -----------------------------------------------------------------------------
 
-MdiClient::MdiClient() : Control("mdiclient") { backcolor = Long(275287458); }
+MdiClient::MdiClient() : Control("mdiclient") {
+  backcolor = Long(275287458);
+}
 
 std::unique_ptr<ControlView> MdiClient::makeView() {
   auto view = std::make_unique<ControlView>();
   auto* area = new QMdiArea;
   area->setObjectName("mdi_1");
-  if (auto colour = layout::toColor(backcolor, area->palette())) area->setBackground(*colour);
+  if (auto colour = layout::toColor(backcolor, area->palette()))
+    area->setBackground(*colour);
   area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   view->widget = area;
   return view;

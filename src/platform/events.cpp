@@ -22,11 +22,13 @@ std::deque<Posted>& queue() {
 }
 
 void runOne() {
-  if (queue().empty()) return;
+  if (queue().empty())
+    return;
   Posted next = std::move(queue().front());
   queue().pop_front();
   Object* object = next.target ? next.target->object : nullptr;
-  if (!object) return;  // its target is gone
+  if (!object)
+    return;  // its target is gone
   runScript(object->className(), next.event, [&] { object->triggerEvent(next.event); });
 }
 
@@ -36,7 +38,8 @@ class PostedEventPump : public QObject {
  public:
   static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 41);
   bool event(QEvent* e) override {
-    if (e->type() != kType) return QObject::event(e);
+    if (e->type() != kType)
+      return QObject::event(e);
     runOne();
     return true;
   }
@@ -62,9 +65,12 @@ void PostEvent(const Ref<Object>& target, const std::string& event) {
 }
 
 void DrainPostedEvents() {
-  while (!queue().empty()) runOne();
+  while (!queue().empty())
+    runOne();
 }
 
-std::size_t PendingPostedEvents() { return queue().size(); }
+std::size_t PendingPostedEvents() {
+  return queue().size();
+}
 
 }  // namespace rt

@@ -34,8 +34,7 @@ T fromAny(const Any& any) {
 }
 
 template <class C, class R, class... A, std::size_t... I>
-Any invoke(C* self, R (C::*method)(A...), const std::vector<Any>& args,
-           std::index_sequence<I...>) {
+Any invoke(C* self, R (C::*method)(A...), const std::vector<Any>& args, std::index_sequence<I...>) {
   auto arg = [&](std::size_t i) { return i < args.size() ? args[i] : Any(); };
   if constexpr (std::is_void_v<R>) {
     (self->*method)(fromAny<A>(arg(I))...);

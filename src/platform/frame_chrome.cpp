@@ -33,7 +33,8 @@ class MenuBarStyle : public QProxyStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* data) const override {
-    if (hint == QStyle::SH_DrawMenuBarSeparator) return 1;
+    if (hint == QStyle::SH_DrawMenuBarSeparator)
+      return 1;
     return QProxyStyle::styleHint(hint, option, widget, data);
   }
 };
@@ -91,13 +92,16 @@ FrameChrome::FrameChrome(Window& frame, QMainWindow* main, bool withMicroHelp)
 
 FrameChrome::~FrameChrome() {
   chromes().erase(std::remove(chromes().begin(), chromes().end(), this), chromes().end());
-  if (main_) main_->menuBar()->clear();
-  if (floating_) floating_->deleteLater();
+  if (main_)
+    main_->menuBar()->clear();
+  if (floating_)
+    floating_->deleteLater();
 }
 
 FrameChrome* FrameChrome::showing(const Menu* menu) {
   for (FrameChrome* chrome : chromes())
-    if (chrome->shownMenu() == menu) return chrome;
+    if (chrome->shownMenu() == menu)
+      return chrome;
   return nullptr;
 }
 
@@ -111,10 +115,12 @@ void FrameChrome::refresh() {
   if (mdi_) {
     if (Window* sheet = windowOfWidget(mdi_->currentSubWindow()); sheet && sheet->isOpen()) {
       // A sheet without a menu of its own shows the frame's.
-      if (Menu* own = sheet->menuid.peek()) menu = own;
+      if (Menu* own = sheet->menuid.peek())
+        menu = own;
     }
   }
-  if (menu != shown_.peek()) showMenu(menu);
+  if (menu != shown_.peek())
+    showMenu(menu);
 }
 
 void FrameChrome::showMenu(Menu* menu) {
@@ -124,8 +130,10 @@ void FrameChrome::showMenu(Menu* menu) {
   if (menu) {
     for (Long i = 1; i <= menu->item.upperBound(); i = i + 1) {
       Menu* title = menu->item[i].get().peek();
-      if (!title) continue;
-      if (title->shifttoright.isTrue()) bar->addSeparator();
+      if (!title)
+        continue;
+      if (title->shifttoright.isTrue())
+        bar->addSeparator();
       if (title->item.upperBound() > 0) {
         QMenu* sub = title->view()->submenu();
         bar->addMenu(sub);
@@ -146,37 +154,46 @@ void FrameChrome::showMenu(Menu* menu) {
 
 void FrameChrome::rebuildWindowList(QMenu* menu) {
   for (const QPointer<QAction>& action : windowList_)
-    if (action) action->deleteLater();
+    if (action)
+      action->deleteLater();
   windowList_.clear();
-  if (!mdi_ || !shown_.isValid()) return;
+  if (!mdi_ || !shown_.isValid())
+    return;
   // The open windows are listed under the title that the menu position of the sheet asks for;
   // 0 means the title before the last one (the Window menu).
   Menu* root = shown_.peek();
   Long count = root->item.upperBound();
   Long position = count - 1;
-  if (Window* sheet = windowOfWidget(mdi_->currentSubWindow()); sheet && sheet->menuid.peek() == root) {
+  if (Window* sheet = windowOfWidget(mdi_->currentSubWindow());
+      sheet && sheet->menuid.peek() == root) {
     Integer asked = hostOf(sheet)->menuPosition;
-    if (asked > 0 && Long(asked) <= count) position = Long(asked);
+    if (asked > 0 && Long(asked) <= count)
+      position = Long(asked);
   }
-  if (position < 1) return;
+  if (position < 1)
+    return;
   Menu* title = root->item[position].get().peek();
-  if (!title || title->view()->menu != menu) return;
+  if (!title || title->view()->menu != menu)
+    return;
   const QList<QMdiSubWindow*> sheets = mdi_->subWindowList(QMdiArea::CreationOrder);
-  if (sheets.isEmpty()) return;
+  if (sheets.isEmpty())
+    return;
   windowList_.push_back(menu->addSeparator());
   int number = 1;
   for (QMdiSubWindow* sub : sheets) {
     QString caption = sub->windowTitle();
     caption.replace('&', "&&");
-    QAction* entry = menu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption)
-                                                 : caption);
+    QAction* entry =
+        menu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption) : caption);
     entry->setCheckable(true);
     entry->setChecked(sub == mdi_->currentSubWindow());
     QPointer<QMdiSubWindow> target(sub);
     QPointer<QMdiArea> area(mdi_);
     connect(entry, &QAction::triggered, this, [target, area] {
-      if (!target || !area) return;
-      if (target->isMinimized()) target->showNormal();
+      if (!target || !area)
+        return;
+      if (target->isMinimized())
+        target->showNormal();
       area->setActiveSubWindow(target);
     });
     windowList_.push_back(entry);
@@ -187,17 +204,21 @@ void FrameChrome::rebuildWindowList(QMenu* menu) {
 void FrameChrome::rebuildToolbar() {
   toolbar_->clear();
   Menu* menu = shown_.peek();
-  if (!menu) return;
+  if (!menu)
+    return;
   // Depth first, in menu order: every item with a toolbar picture gets a button.
   std::vector<Menu*> stack;
   for (Long i = menu->item.upperBound(); i >= 1; i = i - 1)
-    if (Menu* child = menu->item[i].get().peek()) stack.push_back(child);
+    if (Menu* child = menu->item[i].get().peek())
+      stack.push_back(child);
   while (!stack.empty()) {
     Menu* item = stack.back();
     stack.pop_back();
     for (Long i = item->item.upperBound(); i >= 1; i = i - 1)
-      if (Menu* child = item->item[i].get().peek()) stack.push_back(child);
-    if (item->toolbaritemname.str().empty()) continue;
+      if (Menu* child = item->item[i].get().peek())
+        stack.push_back(child);
+    if (item->toolbaritemname.str().empty())
+      continue;
     if (item->toolbaritemspace > 0) {
       auto* gap = new QWidget(toolbar_);
       gap->setFixedWidth(item->toolbaritemspace.value() * kPixelsPerToolbarSpace);
@@ -206,14 +227,16 @@ void FrameChrome::rebuildToolbar() {
     QAction* action = item->view()->action;
     action->setIcon(stockIcon(item->toolbaritemname.str(), toolbar_->style()));
     toolbar_->addAction(action);
-    if (QWidget* button = toolbar_->widgetForAction(action)) button->installEventFilter(this);
+    if (QWidget* button = toolbar_->widgetForAction(action))
+      button->installEventFilter(this);
   }
 }
 
 bool FrameChrome::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     Ref<Application> app = GetApplication();
-    if (app.isValid() && !app->toolbartips.get().isTrue()) return true;  // tips are off
+    if (app.isValid() && !app->toolbartips.get().isTrue())
+      return true;  // tips are off
   }
   return QObject::eventFilter(watched, event);
 }
@@ -222,14 +245,18 @@ void FrameChrome::applyToolbarOptions() {
   Ref<Application> app = GetApplication();
   const bool text = app.isValid() && app->toolbartext.get().isTrue();
   toolbar_->setToolButtonStyle(text ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-  if (floating_) floating_->adjustSize();
+  if (floating_)
+    floating_->adjustSize();
 }
 
 void FrameChrome::applyToolbarOptionsEverywhere() {
-  for (FrameChrome* chrome : chromes()) chrome->applyToolbarOptions();
+  for (FrameChrome* chrome : chromes())
+    chrome->applyToolbarOptions();
 }
 
-QWidget* FrameChrome::floatingWindow() const { return floating_; }
+QWidget* FrameChrome::floatingWindow() const {
+  return floating_;
+}
 
 void FrameChrome::setAlignment(Integer alignment) {
   switch (alignment.isNull() ? -1 : alignment.value()) {
@@ -249,7 +276,8 @@ void FrameChrome::setAlignment(Integer alignment) {
 }
 
 Integer FrameChrome::alignment() const {
-  if (floatingNow_) return Integer(Floating);
+  if (floatingNow_)
+    return Integer(Floating);
   switch (main_->toolBarArea(toolbar_)) {
     case Qt::LeftToolBarArea:
       return Integer(AlignAtLeft);
@@ -265,17 +293,18 @@ Integer FrameChrome::alignment() const {
 void FrameChrome::dock(Qt::ToolBarArea area) {
   if (floatingNow_) {
     floatingNow_ = false;
-    if (floating_) floating_->hide();
+    if (floating_)
+      floating_->hide();
   }
-  toolbar_->setOrientation(area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea
-                               ? Qt::Vertical
-                               : Qt::Horizontal);
+  toolbar_->setOrientation(
+      area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea ? Qt::Vertical : Qt::Horizontal);
   main_->addToolBar(area, toolbar_);
   toolbar_->setVisible(toolbarVisible_);
 }
 
 void FrameChrome::floatOut() {
-  if (!floating_) floating_ = new FloatingToolbarWindow(main_, this);
+  if (!floating_)
+    floating_ = new FloatingToolbarWindow(main_, this);
   Ref<Application> app = GetApplication();
   floating_->setWindowTitle(app.isValid() ? qs(app->toolbarframetitle) : QString());
   if (!floatingNow_) {
@@ -291,27 +320,33 @@ void FrameChrome::floatOut() {
 void FrameChrome::setToolbarVisible(bool visible) {
   toolbarVisible_ = visible;
   if (floatingNow_) {
-    if (floating_) floating_->setVisible(visible);
+    if (floating_)
+      floating_->setVisible(visible);
   } else {
     toolbar_->setVisible(visible);
   }
 }
 
 void FrameChrome::setMicroHelp(const std::string& text) {
-  if (!microHelp_) return;
+  if (!microHelp_)
+    return;
   microHelp_->setText(qs(text));
   // The line must show while the caller goes on working (printing, for one).
   microHelp_->repaint();
 }
 
-std::string FrameChrome::microHelp() const { return microHelp_ ? u8(microHelp_->text()) : ""; }
+std::string FrameChrome::microHelp() const {
+  return microHelp_ ? u8(microHelp_->text()) : "";
+}
 
 void FrameChrome::showItemHelp(const QString& help) {
-  if (main_ && microHelp_) main_->statusBar()->showMessage(help);
+  if (main_ && microHelp_)
+    main_->statusBar()->showMessage(help);
 }
 
 void FrameChrome::clearItemHelp() {
-  if (main_ && microHelp_) main_->statusBar()->clearMessage();
+  if (main_ && microHelp_)
+    main_->statusBar()->clearMessage();
 }
 
 }  // namespace rt

@@ -16,7 +16,8 @@ std::vector<Object*>& retired() {
 
 void retire(Object* object) {
   retired().push_back(object);
-  if (dispatchDepth == 0) collectRetired();
+  if (dispatchDepth == 0)
+    collectRetired();
 }
 
 void collectRetired() {
@@ -24,13 +25,17 @@ void collectRetired() {
   while (!retired().empty()) {
     std::vector<Object*> batch;
     batch.swap(retired());
-    for (Object* object : batch) delete object;
+    for (Object* object : batch)
+      delete object;
   }
 }
 
-DispatchGuard::DispatchGuard() { ++dispatchDepth; }
+DispatchGuard::DispatchGuard() {
+  ++dispatchDepth;
+}
 DispatchGuard::~DispatchGuard() {
-  if (--dispatchDepth == 0) collectRetired();
+  if (--dispatchDepth == 0)
+    collectRetired();
 }
 
 }  // namespace rt

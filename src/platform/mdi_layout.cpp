@@ -14,12 +14,14 @@ namespace {
 QList<QMdiSubWindow*> normalSheets(QMdiArea* area) {
   QList<QMdiSubWindow*> sheets;
   for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
-    if (sub->isVisible() && !sub->isMinimized()) sheets << sub;
+    if (sub->isVisible() && !sub->isMinimized())
+      sheets << sub;
   return sheets;
 }
 
 void restore(QMdiSubWindow* sub) {
-  if (sub->isMaximized()) sub->showNormal();
+  if (sub->isMaximized())
+    sub->showNormal();
 }
 
 int cascadeStep(QMdiArea* area) {
@@ -29,13 +31,16 @@ int cascadeStep(QMdiArea* area) {
 void stackActiveOnTop(QMdiArea* area, const QList<QMdiSubWindow*>& sheets) {
   QMdiSubWindow* active = area->currentSubWindow();
   for (QMdiSubWindow* sub : sheets)
-    if (sub != active) sub->raise();
-  if (active && sheets.contains(active)) active->raise();
+    if (sub != active)
+      sub->raise();
+  if (active && sheets.contains(active))
+    active->raise();
 }
 
 void tile(QMdiArea* area, bool sideBySide) {
   const QList<QMdiSubWindow*> sheets = normalSheets(area);
-  if (sheets.isEmpty()) return;
+  if (sheets.isEmpty())
+    return;
   const QRect client = area->viewport()->rect();
   const int n = static_cast<int>(sheets.size());
   for (int i = 0; i < n; ++i) {
@@ -65,16 +70,19 @@ void layer(QMdiArea* area) {
 
 void cascade(QMdiArea* area) {
   QList<QMdiSubWindow*> sheets = normalSheets(area);
-  if (sheets.isEmpty()) return;
+  if (sheets.isEmpty())
+    return;
   // The active sheet goes last: in front, furthest down and right.
   QMdiSubWindow* active = area->currentSubWindow();
-  if (active && sheets.removeOne(active)) sheets << active;
+  if (active && sheets.removeOne(active))
+    sheets << active;
   const QRect client = area->viewport()->rect();
   const int step = cascadeStep(area);
   const int n = static_cast<int>(sheets.size());
   const int width = std::max(client.width() - step * (n - 1), client.width() * 2 / 3);
   const int height = std::max(client.height() - step * (n - 1), client.height() * 2 / 3);
-  const int fit = std::max(1, std::min(client.width() - width, client.height() - height) / step + 1);
+  const int fit =
+      std::max(1, std::min(client.width() - width, client.height() - height) / step + 1);
   for (int i = 0; i < n; ++i) {
     QMdiSubWindow* sub = sheets[i];
     restore(sub);
@@ -90,7 +98,8 @@ void arrangeIcons(QMdiArea* area) {
   int y = client.bottom() + 1;
   int rowHeight = 0;
   for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
-    if (!sub->isMinimized()) continue;
+    if (!sub->isMinimized())
+      continue;
     const QSize size = sub->size();
     if (x > 0 && x + size.width() > client.width()) {
       x = 0;
@@ -142,8 +151,8 @@ void placeNewSheet(QMdiArea* area, QMdiSubWindow* sheet, bool centre, Integer ar
   // New sheets cascade from the top-left corner, starting over when the next would not fit.
   const int step = cascadeStep(area);
   const int others = static_cast<int>(area->subWindowList().size()) - 1;
-  const int room = std::max(1, std::min(client.width() - sheet->width(),
-                                        client.height() - sheet->height()) / step + 1);
+  const int room = std::max(
+      1, std::min(client.width() - sheet->width(), client.height() - sheet->height()) / step + 1);
   const int offset = (std::max(0, others) % room) * step;
   sheet->move(offset, offset);
 }

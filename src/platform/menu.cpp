@@ -17,37 +17,60 @@ std::set<std::string>& failingCreations() {
 }
 
 int qtKey(int vk) {
-  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
-  if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
-  if (vk >= 112 && vk <= 135) return Qt::Key_F1 + (vk - 112);
+  if (vk >= 'A' && vk <= 'Z')
+    return Qt::Key_A + (vk - 'A');
+  if (vk >= '0' && vk <= '9')
+    return Qt::Key_0 + (vk - '0');
+  if (vk >= 112 && vk <= 135)
+    return Qt::Key_F1 + (vk - 112);
   switch (vk) {
-    case 8: return Qt::Key_Backspace;
-    case 9: return Qt::Key_Tab;
-    case 13: return Qt::Key_Return;
-    case 27: return Qt::Key_Escape;
-    case 32: return Qt::Key_Space;
-    case 33: return Qt::Key_PageUp;
-    case 34: return Qt::Key_PageDown;
-    case 35: return Qt::Key_End;
-    case 36: return Qt::Key_Home;
-    case 37: return Qt::Key_Left;
-    case 38: return Qt::Key_Up;
-    case 39: return Qt::Key_Right;
-    case 40: return Qt::Key_Down;
-    case 45: return Qt::Key_Insert;
-    case 46: return Qt::Key_Delete;
-    default: return 0;
+    case 8:
+      return Qt::Key_Backspace;
+    case 9:
+      return Qt::Key_Tab;
+    case 13:
+      return Qt::Key_Return;
+    case 27:
+      return Qt::Key_Escape;
+    case 32:
+      return Qt::Key_Space;
+    case 33:
+      return Qt::Key_PageUp;
+    case 34:
+      return Qt::Key_PageDown;
+    case 35:
+      return Qt::Key_End;
+    case 36:
+      return Qt::Key_Home;
+    case 37:
+      return Qt::Key_Left;
+    case 38:
+      return Qt::Key_Up;
+    case 39:
+      return Qt::Key_Right;
+    case 40:
+      return Qt::Key_Down;
+    case 45:
+      return Qt::Key_Insert;
+    case 46:
+      return Qt::Key_Delete;
+    default:
+      return 0;
   }
 }
 }  // namespace
 
 QKeySequence shortcutSequence(int code) {
   const int key = qtKey(code & 0xFF);
-  if (code <= 0 || key == 0) return QKeySequence();
+  if (code <= 0 || key == 0)
+    return QKeySequence();
   int modifiers = 0;
-  if (code & 256) modifiers |= Qt::CTRL;
-  if (code & 512) modifiers |= Qt::SHIFT;
-  if (code & 1024) modifiers |= Qt::ALT;
+  if (code & 256)
+    modifiers |= Qt::CTRL;
+  if (code & 512)
+    modifiers |= Qt::SHIFT;
+  if (code & 1024)
+    modifiers |= Qt::ALT;
   return QKeySequence(key | modifiers);
 }
 
@@ -68,23 +91,27 @@ void MenuItemView::updateText() {
   const String text = item.text.stored();
   const bool separator = text.str() == "-";
   action->setSeparator(separator);
-  action->setText(text.isNull() ? QStringLiteral("(no name)") : qs(text));
+  // A separator is drawn as a line; its "-" would show beside it in some styles.
+  action->setText(separator ? QString() : text.isNull() ? QStringLiteral("(no name)") : qs(text));
   // A toolbar button shows the text before the comma; the tip the rest.
   const QString toolbar = qs(item.toolbaritemtext.stored());
   const qsizetype comma = toolbar.indexOf(',');
   action->setIconText(comma < 0 ? toolbar : toolbar.left(comma));
   action->setToolTip(comma < 0 ? toolbar : toolbar.mid(comma + 1));
-  if (menu) menu->setTitle(action->text());
+  if (menu)
+    menu->setTitle(action->text());
 }
 
 QMenu* MenuItemView::submenu() {
-  if (menu) return menu;
+  if (menu)
+    return menu;
   menu = new QMenu;
   menu->setTitle(action->text());
   menu->setToolTipsVisible(false);
   for (Long i = 1; i <= item.item.upperBound(); i = i + 1) {
     Menu* child = item.item[i].get().peek();
-    if (!child) continue;
+    if (!child)
+      continue;
     if (child->item.upperBound() > 0) {
       QMenu* sub = child->view()->submenu();
       menu->addMenu(sub);
@@ -96,7 +123,8 @@ QMenu* MenuItemView::submenu() {
     }
   }
   QObject::connect(menu, &QMenu::aboutToHide, [this] {
-    if (FrameChrome* chrome = FrameChrome::showing(item.root())) chrome->clearItemHelp();
+    if (FrameChrome* chrome = FrameChrome::showing(item.root()))
+      chrome->clearItemHelp();
   });
   QObject::connect(menu, &QMenu::hovered, [this](QAction* hovered) {
     if (FrameChrome* chrome = FrameChrome::showing(item.root()))
@@ -142,13 +170,15 @@ Menu::~Menu() = default;
 
 Menu* Menu::root() {
   Menu* top = this;
-  while (auto* parent = dynamic_cast<Menu*>(top->owner())) top = parent;
+  while (auto* parent = dynamic_cast<Menu*>(top->owner()))
+    top = parent;
   return top;
 }
 
 Menu* Menu::makeDescendantOf(const std::type_info& type) {
   for (const auto& [ancestor, make] : descendants_)
-    if (ancestor == std::type_index(type)) return make();
+    if (ancestor == std::type_index(type))
+      return make();
   return nullptr;
 }
 
@@ -156,15 +186,22 @@ void Menu::choose() {
   runScript(className(), "clicked", [this] { triggerEvent("clicked"); });
 }
 
-bool Menu::creationFails(const char* typeName) { return failingCreations().count(typeName) > 0; }
+bool Menu::creationFails(const char* typeName) {
+  return failingCreations().count(typeName) > 0;
+}
 
 void Menu::destroyIfValid(const Ref<Menu>& item) {
-  if (item.isValid()) Destroy(item);
+  if (item.isValid())
+    Destroy(item);
 }
 
 namespace testing {
-void failMenuItemCreation(const char* typeName) { failingCreations().insert(typeName); }
-void clearMenuItemFailures() { failingCreations().clear(); }
+void failMenuItemCreation(const char* typeName) {
+  failingCreations().insert(typeName);
+}
+void clearMenuItemFailures() {
+  failingCreations().clear();
+}
 }  // namespace testing
 
 }  // namespace rt

@@ -50,7 +50,8 @@ class Menu : public Object {
   // creation failed.
   template <class T>
   bool CreateItem(Ref<T>& slot) {
-    if (creationFails(typeid(T).name())) return false;
+    if (creationFails(typeid(T).name()))
+      return false;
     Menu* made = root()->makeDescendantOf(typeid(T));
     T* object = made ? dynamic_cast<T*>(made) : new T();
     if (!object) {
@@ -86,7 +87,8 @@ class Menu : public Object {
   // item of its tree is created as its descendant item.
   template <class Ancestor, class Descendant>
   void useDescendantItem() {
-    descendants_.emplace_back(std::type_index(typeid(Ancestor)), [] { return static_cast<Menu*>(new Descendant()); });
+    descendants_.emplace_back(std::type_index(typeid(Ancestor)),
+                              [] { return static_cast<Menu*>(new Descendant()); });
   }
 
  private:

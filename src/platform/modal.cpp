@@ -31,7 +31,8 @@ void runModal(Window* window, QDialog* dialog) {
   if (modalHandler()) {
     dialog->show();
     modalHandler()(*window);
-    if (keep.isValid() && keep->isOpen()) Close(keep);
+    if (keep.isValid() && keep->isOpen())
+      Close(keep);
     return;
   }
   dialog->exec();
@@ -45,7 +46,8 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
 
 Integer MessageBox(const String& title, const String& text) {
   MessageBoxCall call{title.str(), text.str()};
-  if (messageBoxHandler()) return Integer(messageBoxHandler()(call));
+  if (messageBoxHandler())
+    return Integer(messageBoxHandler()(call));
   QMessageBox box(QMessageBox::Information, qs(call.title), qs(call.text), QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();

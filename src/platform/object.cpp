@@ -15,7 +15,8 @@ Object::~Object() {
   anchor_->object = nullptr;
   // Whatever this object still owns goes with it.
   for (auto& anchor : owned_) {
-    if (anchor->object) Destroy(anchor->object);
+    if (anchor->object)
+      Destroy(anchor->object);
   }
 }
 
@@ -36,7 +37,8 @@ bool Object::hasEvent(const std::string& event) const {
 
 Any Object::triggerEvent(const std::string& event, const std::vector<Any>& args) {
   for (const auto& [name, handler] : events_) {
-    if (name != event) continue;
+    if (name != event)
+      continue;
     // Keep a copy: the script may destroy this very object.
     Handler script = handler;
     DispatchGuard guard;
@@ -46,7 +48,9 @@ Any Object::triggerEvent(const std::string& event, const std::vector<Any>& args)
   return Any();
 }
 
-void markCreated(Object* object) { object->created_ = true; }
+void markCreated(Object* object) {
+  object->created_ = true;
+}
 
 void runCreate(Object* object) {
   DispatchGuard guard;
@@ -63,7 +67,8 @@ void adopt(Object* owner, Object* child) {
 }
 
 void Destroy(Object* object) {
-  if (!object || object->destroying_) return;
+  if (!object || object->destroying_)
+    return;
   object->destroying_ = true;
   DispatchGuard guard;
   {

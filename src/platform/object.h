@@ -80,12 +80,12 @@ class Ref {
   Ref(NullValue) {}
   Ref(T* object) : anchor_(object ? object->anchor() : nullptr) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : anchor_(other.anchor()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : anchor_(other.anchor()) {}
 
   // The object, or the null-object-reference error.
   T* get() const {
-    if (!anchor_ || !anchor_->object) raise(NullObjectReference);
+    if (!anchor_ || !anchor_->object)
+      raise(NullObjectReference);
     return static_cast<T*>(anchor_->object);
   }
   T* operator->() const { return get(); }
@@ -116,8 +116,10 @@ class Ref {
 // A reference held as another class: the same object when it is one, otherwise null.
 template <class To, class From>
 Ref<To> ref_cast(const Ref<From>& from) {
-  if (!from.isValid()) return Ref<To>(from.anchor());
-  if (!dynamic_cast<To*>(from.peek())) return Ref<To>();
+  if (!from.isValid())
+    return Ref<To>(from.anchor());
+  if (!dynamic_cast<To*>(from.peek()))
+    return Ref<To>();
   return Ref<To>(from.anchor());
 }
 
@@ -141,7 +143,8 @@ void Destroy(Object* object);
 // Runs the create event of an object made elsewhere (with `new`), tied to the owner.
 template <class T>
 Ref<T> CreateAs(Object* owner, T* object) {
-  if (owner) adopt(owner, object);
+  if (owner)
+    adopt(owner, object);
   runCreate(object);
   return Ref<T>(object);
 }

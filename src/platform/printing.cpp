@@ -47,16 +47,20 @@ QPrinter& setupPrinter() {
 }
 
 void reportFailure(const std::string& message) {
-  if (failureHandler()) return failureHandler()(message);
+  if (failureHandler())
+    return failureHandler()(message);
   QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Printing"), qs(message));
 }
 
 std::unique_ptr<QPrinter> newPrinter() {
-  if (printerFactory()) return printerFactory()();
+  if (printerFactory())
+    return printerFactory()();
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QPrinter& setup = setupPrinter();
-  if (!setup.printerName().isEmpty()) printer->setPrinterName(setup.printerName());
-  if (!setup.outputFileName().isEmpty()) printer->setOutputFileName(setup.outputFileName());
+  if (!setup.printerName().isEmpty())
+    printer->setPrinterName(setup.printerName());
+  if (!setup.outputFileName().isEmpty())
+    printer->setOutputFileName(setup.outputFileName());
   printer->setPageLayout(setup.pageLayout());
   printer->setCopyCount(setup.copyCount());
   return printer;
@@ -67,14 +71,14 @@ std::unique_ptr<QPrinter> newPrinter() {
 Long PrintOpen() {
   auto printer = newPrinter();
   if (printer->outputFormat() == QPrinter::NativeFormat && printer->printerName().isEmpty()) {
-    reportFailure("There is no printer to print to. Add a printer in the system's printer "
-                  "settings, or choose one in File > Print Setup.");
+    reportFailure(
+        "There is no printer to print to. Add a printer in the system's printer "
+        "settings, or choose one in File > Print Setup.");
     return Long(-1);
   }
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(printer.get())) {
-    reportFailure("The print job could not be started on \"" + u8(printer->printerName()) +
-                  "\".");
+    reportFailure("The print job could not be started on \"" + u8(printer->printerName()) + "\".");
     return Long(-1);
   }
   const std::int32_t id = nextJob++;
@@ -84,9 +88,11 @@ Long PrintOpen() {
 
 Integer printWidget(Long job, QWidget* widget, int x, int y) {
   auto found = job.isNull() ? jobs().end() : jobs().find(job.value());
-  if (found == jobs().end() || !widget) return Integer(-1);
+  if (found == jobs().end() || !widget)
+    return Integer(-1);
   Job& open = found->second;
-  if (open.pageUsed) open.printer->newPage();
+  if (open.pageUsed)
+    open.printer->newPage();
   // Device-independent pixels to printer dots.
   const double scale = open.printer->logicalDpiX() / 96.0;
   open.painter->save();
@@ -99,7 +105,8 @@ Integer printWidget(Long job, QWidget* widget, int x, int y) {
 
 Integer PrintClose(Long job) {
   auto found = job.isNull() ? jobs().end() : jobs().find(job.value());
-  if (found == jobs().end()) return Integer(-1);
+  if (found == jobs().end())
+    return Integer(-1);
   Job open = std::move(found->second);
   jobs().erase(found);
   if (!open.painter->end()) {
@@ -111,7 +118,8 @@ Integer PrintClose(Long job) {
 
 Integer PrintSetup() {
   QPrinter& printer = setupPrinter();
-  if (setupHandler()) return Integer(setupHandler()(printer));
+  if (setupHandler())
+    return Integer(setupHandler()(printer));
   QPrintDialog dialog(&printer, QApplication::activeWindow());
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   return Integer(dialog.exec() == QDialog::Accepted ? 1 : -1);

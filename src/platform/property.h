@@ -18,7 +18,8 @@ class Property {
   T get() const { return read_ ? read_() : value_; }
   Property& operator=(const T& value) {
     value_ = value;
-    if (write_) write_(value_);
+    if (write_)
+      write_(value_);
     return *this;
   }
   Property& operator=(const Property& other) { return *this = other.get(); }

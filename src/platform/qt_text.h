@@ -8,8 +8,14 @@
 
 namespace rt {
 
-inline QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-inline QString qs(const String& s) { return qs(s.str()); }
-inline std::string u8(const QString& s) { return s.toUtf8().toStdString(); }
+inline QString qs(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+inline QString qs(const String& s) {
+  return qs(s.str());
+}
+inline std::string u8(const QString& s) {
+  return s.toUtf8().toStdString();
+}
 
 }  // namespace rt

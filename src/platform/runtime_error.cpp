@@ -35,15 +35,20 @@ RuntimeError::RuntimeError(int number, const std::string& text)
       text_(text),
       place_(currentScript()) {}
 
-void raise(int number) { throw RuntimeError(number, errorText(number)); }
+void raise(int number) {
+  throw RuntimeError(number, errorText(number));
+}
 
 ScriptScope::ScriptScope(std::string object, std::string event) {
   scriptStack().push_back({std::move(object), std::move(event)});
 }
-ScriptScope::~ScriptScope() { scriptStack().pop_back(); }
+ScriptScope::~ScriptScope() {
+  scriptStack().pop_back();
+}
 
 ScriptPlace currentScript() {
-  if (scriptStack().empty()) return {};
+  if (scriptStack().empty())
+    return {};
   return scriptStack().back();
 }
 

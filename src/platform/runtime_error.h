@@ -51,6 +51,7 @@ ScriptPlace currentScript();
 
 // The outermost dispatch: runs the script and reports a runtime error instead of letting it out.
 // Answers false when the script ended with an error.
-bool runScript(const std::string& object, const std::string& event, const std::function<void()>& fn);
+bool runScript(const std::string& object, const std::string& event,
+               const std::function<void()>& fn);
 
 }  // namespace rt

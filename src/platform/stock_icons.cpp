@@ -33,7 +33,8 @@ const std::map<std::string, Stock>& stocks() {
 
 QIcon stockIcon(const std::string& name, const QStyle* style) {
   auto found = stocks().find(name);
-  if (found == stocks().end()) return style->standardIcon(QStyle::SP_FileIcon);
+  if (found == stocks().end())
+    return style->standardIcon(QStyle::SP_FileIcon);
   return QIcon::fromTheme(QLatin1String(found->second.theme),
                           style->standardIcon(found->second.fallback));
 }

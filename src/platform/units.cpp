@@ -26,18 +26,28 @@ QStringList familiesFor(const QString& face, int charset) {
   } else if (!face.isEmpty()) {
     families << face;
   }
-  if (charset == 134) families << kSong;  // GB2312: a simplified-Chinese face as fallback
+  if (charset == 134)
+    families << kSong;  // GB2312: a simplified-Chinese face as fallback
   return families;
 }
 }  // namespace
 
-int toPixelsX(Long units) { return static_cast<int>(std::lround(units.value() / kUnitsPerPixelX)); }
-int toPixelsY(Long units) { return static_cast<int>(std::lround(units.value() / kUnitsPerPixelY)); }
-Long toUnitsX(int pixels) { return Long(std::lround(pixels * kUnitsPerPixelX)); }
-Long toUnitsY(int pixels) { return Long(std::lround(pixels * kUnitsPerPixelY)); }
+int toPixelsX(Long units) {
+  return static_cast<int>(std::lround(units.value() / kUnitsPerPixelX));
+}
+int toPixelsY(Long units) {
+  return static_cast<int>(std::lround(units.value() / kUnitsPerPixelY));
+}
+Long toUnitsX(int pixels) {
+  return Long(std::lround(pixels * kUnitsPerPixelX));
+}
+Long toUnitsY(int pixels) {
+  return Long(std::lround(pixels * kUnitsPerPixelY));
+}
 
 std::optional<QColor> toColor(Long code, const QPalette& palette) {
-  if (code.isNull()) return std::nullopt;
+  if (code.isNull())
+    return std::nullopt;
   const auto value = static_cast<std::uint32_t>(code.value());
   switch (value >> 24) {
     case 0x00:
@@ -58,22 +68,30 @@ std::optional<QColor> toColor(Long code, const QPalette& palette) {
 }
 
 void applyColor(QPalette& palette, QPalette::ColorRole role, Long code) {
-  if (auto colour = toColor(code, palette)) palette.setColor(role, *colour);
+  if (auto colour = toColor(code, palette))
+    palette.setColor(role, *colour);
 }
 
 QFont toFont(const String& face, Integer textsize, Integer weight, Integer charset, Integer pitch,
              Integer family) {
   QFont font;
   const QStringList families = familiesFor(qs(face), charset.value());
-  if (!families.isEmpty()) font.setFamilies(families);
-  if (!textsize.isNull() && textsize.value() < 0) font.setPointSize(-textsize.value());
-  if (!textsize.isNull() && textsize.value() > 0) font.setPixelSize(textsize.value());
+  if (!families.isEmpty())
+    font.setFamilies(families);
+  if (!textsize.isNull() && textsize.value() < 0)
+    font.setPointSize(-textsize.value());
+  if (!textsize.isNull() && textsize.value() > 0)
+    font.setPixelSize(textsize.value());
   if (!weight.isNull() && weight.value() > 0)
     font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(weight.value(), 100, 900)));
-  if (pitch == 1) font.setFixedPitch(true);
-  if (family == 1) font.setStyleHint(QFont::Serif);
-  if (family == 2) font.setStyleHint(QFont::SansSerif);
-  if (family == 3) font.setStyleHint(QFont::TypeWriter);
+  if (pitch == 1)
+    font.setFixedPitch(true);
+  if (family == 1)
+    font.setStyleHint(QFont::Serif);
+  if (family == 2)
+    font.setStyleHint(QFont::SansSerif);
+  if (family == 3)
+    font.setStyleHint(QFont::TypeWriter);
   return font;
 }
 

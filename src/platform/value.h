@@ -26,14 +26,17 @@ class Any {
   Any(bool v) : v_(v) {}
   Any(int v) : v_(static_cast<std::int64_t>(v)) {}
   Any(Boolean v) {
-    if (!v.isNull()) v_ = v.isTrue();
+    if (!v.isNull())
+      v_ = v.isTrue();
   }
   template <class R>
   Any(Number<R> n) {
-    if (!n.isNull()) v_ = static_cast<std::int64_t>(n.value());
+    if (!n.isNull())
+      v_ = static_cast<std::int64_t>(n.value());
   }
   Any(const String& s) {
-    if (!s.isNull()) v_ = s.str();
+    if (!s.isNull())
+      v_ = s.str();
   }
   Any(const char* s) : Any(String(s)) {}
   Any(ObjectHandle h) : v_(std::move(h)) {}

@@ -23,28 +23,34 @@ class Number {
   Number(NullValue) {}
   // Any arithmetic value converts, wrapping to the width like an assignment in the runtime.
   template <class T>
-    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
-  Number(T v) : value_(wrap(static_cast<std::int64_t>(v))) {}
+  requires std::is_arithmetic_v<T> || std::is_enum_v<T> Number(T v)
+      : value_(wrap(static_cast<std::int64_t>(v))) {}
   // Widening from a narrower number keeps null and the value.
   template <class R>
-    requires(sizeof(R) <= sizeof(Rep))
-  Number(Number<R> other) {
-    if (!other.isNull()) value_ = static_cast<Rep>(other.value());
+  requires(sizeof(R) <= sizeof(Rep)) Number(Number<R> other) {
+    if (!other.isNull())
+      value_ = static_cast<Rep>(other.value());
   }
   // Narrowing is explicit: the value wraps to the narrower width.
   template <class R>
-    requires(sizeof(R) > sizeof(Rep))
-  explicit Number(Number<R> other) {
-    if (!other.isNull()) value_ = wrap(other.value());
+  requires(sizeof(R) > sizeof(Rep)) explicit Number(Number<R> other) {
+    if (!other.isNull())
+      value_ = wrap(other.value());
   }
 
   bool isNull() const { return !value_.has_value(); }
   // The value of a non-null number; 0 for null (callers test isNull() where null matters).
   Rep value() const { return value_.value_or(0); }
 
-  friend Number operator+(Number a, Number b) { return combine(a, b, [](auto x, auto y) { return x + y; }); }
-  friend Number operator-(Number a, Number b) { return combine(a, b, [](auto x, auto y) { return x - y; }); }
-  friend Number operator*(Number a, Number b) { return combine(a, b, [](auto x, auto y) { return x * y; }); }
+  friend Number operator+(Number a, Number b) {
+    return combine(a, b, [](auto x, auto y) { return x + y; });
+  }
+  friend Number operator-(Number a, Number b) {
+    return combine(a, b, [](auto x, auto y) { return x - y; });
+  }
+  friend Number operator*(Number a, Number b) {
+    return combine(a, b, [](auto x, auto y) { return x * y; });
+  }
 
   friend bool operator==(Number a, Number b) { return both(a, b) && a.value() == b.value(); }
   friend bool operator!=(Number a, Number b) { return both(a, b) && a.value() != b.value(); }
@@ -62,7 +68,8 @@ class Number {
   static bool both(Number a, Number b) { return !a.isNull() && !b.isNull(); }
   template <class F>
   static Number combine(Number a, Number b, F f) {
-    if (!both(a, b)) return Number();
+    if (!both(a, b))
+      return Number();
     return Number(f(static_cast<std::int64_t>(a.value()), static_cast<std::int64_t>(b.value())));
   }
   std::optional<Rep> value_;
@@ -106,7 +113,8 @@ class String {
   }
 
   friend String operator+(const String& a, const String& b) {
-    if (a.isNull() || b.isNull()) return String();
+    if (a.isNull() || b.isNull())
+      return String();
     return String(a.str() + b.str());
   }
   friend bool operator==(const String& a, const String& b) {
@@ -121,12 +129,13 @@ class String {
 };
 
 // String functions of the runtime.
-String Lower(const String& s);                      // lower-case conversion (ASCII letters)
-String Left(const String& s, Long n);               // the first n characters (code points)
-String Char(Integer code);                          // the character with that code
+String Lower(const String& s);         // lower-case conversion (ASCII letters)
+String Left(const String& s, Long n);  // the first n characters (code points)
+String Char(Integer code);             // the character with that code
 template <class R>
-String ToString(Number<R> n) {                      // the decimal digits of a number
-  if (n.isNull()) return String();
+String ToString(Number<R> n) {  // the decimal digits of a number
+  if (n.isNull())
+    return String();
   return String(std::to_string(n.value()));
 }
 

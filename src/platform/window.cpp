@@ -50,7 +50,8 @@ class ResponseDialog : public QDialog {
  public:
   explicit ResponseDialog(WindowHost* host) : host_(host) {}
   void reject() override {
-    if (host_->closing) return QDialog::reject();
+    if (host_->closing)
+      return QDialog::reject();
     Window* window = &host_->window;
     runScript(window->className(), "close", [window] { Close(Ref<Window>(window)); });
   }
@@ -76,13 +77,15 @@ std::map<std::string, WindowFactory>& registry() {
   return classes;
 }
 
-std::string lowered(const std::string& s) { return Lower(String(s)).str(); }
+std::string lowered(const std::string& s) {
+  return Lower(String(s)).str();
+}
 
 bool lastMainWindowClosed() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     Window* window = windowOfWidget(widget);
-    if (window && hostOf(window) && hostOf(window)->open &&
-        !hostOf(window)->closing && !hostOf(window)->dialog)
+    if (window && hostOf(window) && hostOf(window)->open && !hostOf(window)->closing &&
+        !hostOf(window)->dialog)
       return false;
   }
   return true;
@@ -104,7 +107,8 @@ void applyGeometry(Window& window, WindowHost& host) {
 void centreOn(QWidget* widget, QWidget* over) {
   QRect area = over ? over->frameGeometry()
                     : (widget->screen() ? widget->screen()->availableGeometry() : QRect());
-  if (area.isEmpty()) return;
+  if (area.isEmpty())
+    return;
   QRect frame = widget->frameGeometry();
   frame.moveCenter(area.center());
   widget->move(frame.topLeft());
@@ -112,7 +116,8 @@ void centreOn(QWidget* widget, QWidget* over) {
 
 void showInState(WindowHost& host, Integer state) {
   QWidget* top = host.top;
-  if (!top) return;
+  if (!top)
+    return;
   if (state == Maximized) {
     top->showMaximized();
   } else if (state == Minimized) {
@@ -134,38 +139,49 @@ WindowHost::~WindowHost() {
   }
 }
 
-WindowHost* hostOf(Window* window) { return window ? window->host() : nullptr; }
+WindowHost* hostOf(Window* window) {
+  return window ? window->host() : nullptr;
+}
 
 Window* windowOfWidget(QWidget* widget) {
   auto found = widgetWindows().find(widget);
-  if (found == widgetWindows().end()) return nullptr;
+  if (found == widgetWindows().end())
+    return nullptr;
   return dynamic_cast<Window*>(found->second->object);
 }
 
 Window::Window(std::string className) : Object(std::move(className)) {
   title.follow([this](const String& value) {
-    if (host_ && host_->top) host_->top->setWindowTitle(qs(value));
+    if (host_ && host_->top)
+      host_->top->setWindowTitle(qs(value));
   });
   windowstate.follow(
       [this](const Integer& value) {
-        if (host_ && host_->open) showInState(*host_, value);
+        if (host_ && host_->open)
+          showInState(*host_, value);
       },
       [this]() -> Integer {
-        if (!host_ || !host_->top || !host_->open) return windowstate.stored();
-        if (host_->top->isMinimized()) return Integer(Minimized);
-        if (host_->top->isMaximized()) return Integer(Maximized);
+        if (!host_ || !host_->top || !host_->open)
+          return windowstate.stored();
+        if (host_->top->isMinimized())
+          return Integer(Minimized);
+        if (host_->top->isMaximized())
+          return Integer(Maximized);
         return Integer(Normal);
       });
   toolbaralignment.follow(
       [this](const Integer& value) {
-        if (host_ && host_->chrome) host_->chrome->setAlignment(value);
+        if (host_ && host_->chrome)
+          host_->chrome->setAlignment(value);
       },
       [this]() -> Integer {
-        if (host_ && host_->chrome) return host_->chrome->alignment();
+        if (host_ && host_->chrome)
+          return host_->chrome->alignment();
         return toolbaralignment.stored();
       });
   toolbarvisible.follow([this](const Boolean& value) {
-    if (host_ && host_->chrome) host_->chrome->setToolbarVisible(value.isTrue());
+    if (host_ && host_->chrome)
+      host_->chrome->setToolbarVisible(value.isTrue());
   });
 }
 
@@ -201,7 +217,8 @@ void Window::create() {
   layout::applyColor(palette, QPalette::Window, backcolor);
   host.client->setPalette(palette);
   if (host.top) {
-    if (host.top != host.client) bindWidget(host.top, this);
+    if (host.top != host.client)
+      bindWidget(host.top, this);
     host.top->setWindowTitle(qs(title.stored()));
     host.top->installEventFilter(new CloseInterceptor(&host));
   }
@@ -209,43 +226,53 @@ void Window::create() {
 
 void Window::destroy() {}
 
-bool Window::isOpen() const { return host_ && host_->open && !host_->closing; }
+bool Window::isOpen() const {
+  return host_ && host_->open && !host_->closing;
+}
 
 String Window::microHelp() const {
-  if (host_ && host_->chrome) return String(host_->chrome->microHelp());
+  if (host_ && host_->chrome)
+    return String(host_->chrome->microHelp());
   return String("");
 }
 
 Ref<Window> Window::GetActiveSheet() {
-  if (!host_ || !host_->mdiArea) return Ref<Window>();
+  if (!host_ || !host_->mdiArea)
+    return Ref<Window>();
   QMdiSubWindow* current = host_->mdiArea->currentSubWindow();
   Window* sheet = current ? windowOfWidget(current) : nullptr;
-  if (!sheet || !sheet->isOpen()) return Ref<Window>();
+  if (!sheet || !sheet->isOpen())
+    return Ref<Window>();
   return Ref<Window>(sheet);
 }
 
 Integer Window::ArrangeSheets(Integer arrangement) {
-  if (!host_ || !host_->mdiArea) return -1;
+  if (!host_ || !host_->mdiArea)
+    return -1;
   return arrangeSheets(host_->mdiArea, arrangement) ? 1 : -1;
 }
 
 Integer Window::SetMicroHelp(const String& text) {
-  if (!host_ || !host_->chrome) return -1;
+  if (!host_ || !host_->chrome)
+    return -1;
   host_->chrome->setMicroHelp(text.str());
   return 1;
 }
 
 Integer Window::Print(Long job, Integer px, Integer py) {
-  if (!host_ || !host_->client) return -1;
+  if (!host_ || !host_->client)
+    return -1;
   return printWidget(job, host_->client, layout::toPixelsX(Long(px)), layout::toPixelsY(Long(py)));
 }
 
 void attachMdiClient(Window* frame, QMdiArea* area) {
   WindowHost* host = hostOf(frame);
-  if (!host || !host->mainWindow) return;
+  if (!host || !host->mainWindow)
+    return;
   host->mdiArea = area;
   host->mainWindow->setCentralWidget(area);
-  if (host->chrome) host->chrome->attachMdiArea(area);
+  if (host->chrome)
+    host->chrome->attachMdiArea(area);
 }
 
 QWidget* clientWidgetOf(Window* window) {
@@ -258,7 +285,8 @@ void RegisterWindowClass(const std::string& className, WindowFactory factory) {
 }
 
 Window* NewWindowByName(const String& className) {
-  if (className.isNull()) return nullptr;
+  if (className.isNull())
+    return nullptr;
   auto found = registry().find(lowered(className.str()));
   return found == registry().end() ? nullptr : found->second();
 }
@@ -281,7 +309,8 @@ Integer openWindow(Window* window, const Ref<Object>& parm, bool withParm) {
   DispatchGuard guard;
   runCreate(window);
   WindowHost* host = hostOf(window);
-  if (!host) return -1;
+  if (!host)
+    return -1;
   if (!host->top) {
     // A plain window opened on its own: a top-level widget of its own.
     host->top = host->client;
@@ -289,19 +318,24 @@ Integer openWindow(Window* window, const Ref<Object>& parm, bool withParm) {
     host->top->installEventFilter(new CloseInterceptor(host));
   }
   applyGeometry(*window, *host);
-  if (window->center.isTrue()) centreOn(host->top, QApplication::activeWindow());
-  if (withParm && global::message.isValid()) global::message->ObjectParm = parm;
+  if (window->center.isTrue())
+    centreOn(host->top, QApplication::activeWindow());
+  if (withParm && global::message.isValid())
+    global::message->ObjectParm = parm;
   orderWindowTabs(window);
   host->open = true;
   runScript(window->className(), "open", [window] { window->open(); });
-  if (!window->isOpen()) return 1;  // the open script closed it again
+  if (!window->isOpen())
+    return 1;  // the open script closed it again
   if (host->dialog) {
-    if (host->chrome) host->chrome->refresh();
+    if (host->chrome)
+      host->chrome->refresh();
     runModal(window, host->dialog);
     return 1;
   }
   showInState(*host, window->windowstate.stored());
-  if (host->chrome) host->chrome->refresh();
+  if (host->chrome)
+    host->chrome->refresh();
   return 1;
 }
 
@@ -314,31 +348,37 @@ Integer openSheet(Window* sheet, const Ref<Window>& frame, Integer position, Int
   }
   runCreate(sheet);
   WindowHost* host = hostOf(sheet);
-  if (!host) return -1;
+  if (!host)
+    return -1;
   auto* sub = new QMdiSubWindow;
   sub->setWidget(host->client);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   bindWidget(sub, sheet);
   sub->setWindowTitle(qs(sheet->title.stored()));
-  if (sheet->icon.str() == "AppIcon!") sub->setWindowIcon(QApplication::windowIcon());
+  if (sheet->icon.str() == "AppIcon!")
+    sub->setWindowIcon(QApplication::windowIcon());
   // The sheet's control menu keeps Close, but without the key that File > Close owns (Ctrl+W).
-  for (QAction* action : sub->systemMenu()->actions()) action->setShortcut(QKeySequence());
+  for (QAction* action : sub->systemMenu()->actions())
+    action->setShortcut(QKeySequence());
   host->subWindow = sub;
   host->top = sub;
   host->frame = frame;
   host->menuPosition = position;
   sub->installEventFilter(new CloseInterceptor(host));
   frameHost->mdiArea->addSubWindow(sub);
-  sub->resize(layout::toPixelsX(sheet->width), layout::toPixelsY(sheet->height) +
-                                                   sub->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  sub->resize(
+      layout::toPixelsX(sheet->width),
+      layout::toPixelsY(sheet->height) + sub->style()->pixelMetric(QStyle::PM_TitleBarHeight));
   placeNewSheet(frameHost->mdiArea, sub, sheet->center.isTrue(), arrangeopen);
   orderWindowTabs(sheet);
   host->open = true;
   runScript(sheet->className(), "open", [sheet] { sheet->open(); });
-  if (!sheet->isOpen()) return 1;
+  if (!sheet->isOpen())
+    return 1;
   showInState(*host, sheet->windowstate.stored());
   frameHost->mdiArea->setActiveSubWindow(sub);
-  if (frameHost->chrome) frameHost->chrome->refresh();
+  if (frameHost->chrome)
+    frameHost->chrome->refresh();
   return 1;
 }
 
@@ -347,21 +387,26 @@ Integer openSheet(Window* sheet, const Ref<Window>& frame, Integer position, Int
 Integer Close(const Ref<Window>& target) {
   Window* window = target.peek();
   WindowHost* host = hostOf(window);
-  if (!window || !host || !host->open) return -1;
-  if (host->closing) return 1;
+  if (!window || !host || !host->open)
+    return -1;
+  if (host->closing)
+    return 1;
   DispatchGuard guard;
   // A frame's sheets close first, each running its own close event.
   if (host->mdiArea) {
     for (QMdiSubWindow* sub : host->mdiArea->subWindowList(QMdiArea::StackingOrder)) {
-      if (Window* sheet = windowOfWidget(sub)) Close(Ref<Window>(sheet));
+      if (Window* sheet = windowOfWidget(sub))
+        Close(Ref<Window>(sheet));
     }
   }
   host->closing = true;
   runScript(window->className(), "close", [window] { window->close(); });
   const bool wasMain = host->mainWindow != nullptr;
   Ref<Window> frame = host->frame;
-  if (host->top) host->top->hide();
-  if (host->dialog) host->dialog->done(0);
+  if (host->top)
+    host->top->hide();
+  if (host->dialog)
+    host->dialog->done(0);
   if (host->subWindow) {
     if (WindowHost* frameHost = hostOf(frame.peek()); frameHost && frameHost->mdiArea) {
       frameHost->mdiArea->removeSubWindow(host->subWindow);
@@ -370,7 +415,8 @@ Integer Close(const Ref<Window>& target) {
   Destroy(static_cast<Object*>(window));
   if (WindowHost* frameHost = hostOf(frame.peek()); frameHost && frameHost->chrome)
     frameHost->chrome->refresh();
-  if (wasMain && lastMainWindowClosed()) requestQuit();
+  if (wasMain && lastMainWindowClosed())
+    requestQuit();
   return 1;
 }
 

@@ -105,7 +105,8 @@ Ref<Window> reopenExisting(const Ref<Window>& existing);
 
 template <class T>
 Integer Open(Ref<T>& window) {
-  if (window.isValid() && window->isOpen()) return detail::reopenExisting(window).isValid() ? 1 : -1;
+  if (window.isValid() && window->isOpen())
+    return detail::reopenExisting(window).isValid() ? 1 : -1;
   T* created = new T();
   window = Ref<T>(created);
   return detail::openWindow(created, Ref<Object>(), false);
@@ -113,7 +114,8 @@ Integer Open(Ref<T>& window) {
 
 template <class T>
 Integer OpenWithParm(Ref<T>& window, const Ref<Object>& parm) {
-  if (window.isValid() && window->isOpen()) return detail::reopenExisting(window).isValid() ? 1 : -1;
+  if (window.isValid() && window->isOpen())
+    return detail::reopenExisting(window).isValid() ? 1 : -1;
   T* created = new T();
   window = Ref<T>(created);
   return detail::openWindow(created, parm, true);
@@ -123,7 +125,8 @@ template <class T>
 Integer OpenSheet(Ref<T>& sheet, const String& className, const Ref<Window>& frame,
                   Integer position, Integer arrangeopen) {
   Window* created = NewWindowByName(className);
-  if (!created) return -1;
+  if (!created)
+    return -1;
   T* typed = dynamic_cast<T*>(created);
   if (!typed || !frame.isValid()) {
     delete created;
@@ -131,14 +134,17 @@ Integer OpenSheet(Ref<T>& sheet, const String& className, const Ref<Window>& fra
   }
   Ref<T> result(typed);
   Integer rc = detail::openSheet(created, frame, position, arrangeopen);
-  if (rc == 1) sheet = result;
+  if (rc == 1)
+    sheet = result;
   return rc;
 }
 
 template <class T>
 Integer OpenSheet(Ref<T>& sheet, const Ref<Window>& frame, Integer position) {
-  if (sheet.isValid() && sheet->isOpen()) return detail::reopenExisting(sheet).isValid() ? 1 : -1;
-  if (!frame.isValid()) return -1;
+  if (sheet.isValid() && sheet->isOpen())
+    return detail::reopenExisting(sheet).isValid() ? 1 : -1;
+  if (!frame.isValid())
+    return -1;
   T* created = new T();
   sheet = Ref<T>(created);
   return detail::openSheet(created, frame, position, Integer(Original));

@@ -8,9 +8,13 @@
 
 n_quorvenda_sheetmanager::n_quorvenda_sheetmanager() : rt::Object("n_quorvenda_sheetmanager") {}
 
-void n_quorvenda_sheetmanager::create() { triggerEvent("constructor"); }
+void n_quorvenda_sheetmanager::create() {
+  triggerEvent("constructor");
+}
 
-void n_quorvenda_sheetmanager::destroy() { triggerEvent("destructor"); }
+void n_quorvenda_sheetmanager::destroy() {
+  triggerEvent("destructor");
+}
 
 rt::Integer n_quorvenda_sheetmanager::of_registersheets(rt::Array<rt::String> as_sheets,
                                                         rt::Array<rt::String> as_displays) {
@@ -29,7 +33,8 @@ rt::Integer n_quorvenda_sheetmanager::of_registersheets(rt::Array<rt::String> as
 rt::Integer n_quorvenda_sheetmanager::of_registersheet(rt::String as_sheet, rt::String as_display) {
   rt::Long ll_sheets = rt::UpperBound(is_sheets);
   for (rt::Long ll_s = 1; ll_s <= ll_sheets; ll_s = ll_s + 1) {
-    if (rt::Lower(as_sheet) == is_sheets[ll_s]) return -1;
+    if (rt::Lower(as_sheet) == is_sheets[ll_s])
+      return -1;
   }
   is_sheets[ll_sheets + 1] = rt::Lower(as_sheet);
   is_display[ll_sheets + 1] = as_display;
@@ -43,7 +48,8 @@ rt::Integer n_quorvenda_sheetmanager::of_unregistersheet(rt::String as_sheet) {
   rt::Array<rt::String> ls_sheets;
   rt::Array<rt::String> ls_display;
   for (rt::Long ll_s = 1; ll_s <= ll_sheets; ll_s = ll_s + 1) {
-    if (rt::Lower(as_sheet) == is_sheets[ll_s]) continue;
+    if (rt::Lower(as_sheet) == is_sheets[ll_s])
+      continue;
     ll_new = ll_new + 1;
     ls_sheets[ll_new] = is_sheets[ll_s];
     ls_display[ll_new] = is_display[ll_s];
@@ -57,8 +63,8 @@ rt::Integer n_quorvenda_sheetmanager::of_unregistersheet(rt::String as_sheet) {
 
 rt::Integer n_quorvenda_sheetmanager::of_opensheet(rt::String as_sheetname) {
   rt::Ref<w_quorvenda_basesheet> lw_sheet;
-  rt::Integer li_rc = rt::OpenSheet(lw_sheet, as_sheetname, rt::Ref<rt::Window>(global::w_quorvenda_frame),
-                                    0, rt::Original);
+  rt::Integer li_rc = rt::OpenSheet(
+      lw_sheet, as_sheetname, rt::Ref<rt::Window>(global::w_quorvenda_frame), 0, rt::Original);
   if (li_rc == 1) {
     iw_opensheets[rt::UpperBound(iw_opensheets) + 1] = lw_sheet;
   }
@@ -70,7 +76,8 @@ rt::Integer n_quorvenda_sheetmanager::of_openallsheets() {
   rt::Long ll_sheets = rt::UpperBound(is_sheets);
   for (rt::Long ll_s = 1; ll_s <= ll_sheets; ll_s = ll_s + 1) {
     rt::Integer li_rc = of_opensheet(is_sheets[ll_s]);
-    if (li_rc != 1) li_return = li_rc;
+    if (li_rc != 1)
+      li_return = li_rc;
   }
   return li_return;
 }
@@ -80,7 +87,8 @@ rt::Long n_quorvenda_sheetmanager::of_sheetisclosing(rt::Ref<w_quorvenda_baseshe
   rt::Long ll_newsheets = 0;
   rt::Array<rt::Ref<w_quorvenda_basesheet>> lw_sheets;
   for (rt::Long ll_s = 1; ll_s <= ll_sheets; ll_s = ll_s + 1) {
-    if (iw_opensheets[ll_s].get() == aw_sheet) continue;
+    if (iw_opensheets[ll_s].get() == aw_sheet)
+      continue;
     ll_newsheets = ll_newsheets + 1;
     lw_sheets[ll_newsheets] = iw_opensheets[ll_s];
   }
@@ -89,7 +97,9 @@ rt::Long n_quorvenda_sheetmanager::of_sheetisclosing(rt::Ref<w_quorvenda_baseshe
   return ll_newsheets;
 }
 
-rt::Long n_quorvenda_sheetmanager::of_sheetcount() { return rt::UpperBound(iw_opensheets); }
+rt::Long n_quorvenda_sheetmanager::of_sheetcount() {
+  return rt::UpperBound(iw_opensheets);
+}
 
 rt::Long n_quorvenda_sheetmanager::of_classcount(rt::Ref<w_quorvenda_basesheet> aw_sheet) {
   rt::Long ll_instcount = 0;

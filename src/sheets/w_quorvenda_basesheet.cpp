@@ -30,11 +30,13 @@ w_quorvenda_basesheet::w_quorvenda_basesheet(std::string className)
 
 void w_quorvenda_basesheet::create() {
   rt::Window::create();
-  if (menuname == "m_quorvenda_sheet") menuid = rt::Create<m_quorvenda_sheet>(this);
+  if (menuname == "m_quorvenda_sheet")
+    menuid = rt::Create<m_quorvenda_sheet>(this);
 }
 
 void w_quorvenda_basesheet::destroy() {
-  if (rt::IsValid(menuid)) rt::Destroy(menuid);
+  if (rt::IsValid(menuid))
+    rt::Destroy(menuid);
   rt::Window::destroy();
 }
 
@@ -50,4 +52,6 @@ void w_quorvenda_basesheet::ue_postopen() {
   global::w_quorvenda_frame->of_adjustmenu(lm_menu);
 }
 
-void w_quorvenda_basesheet::close() { global::w_quorvenda_frame->of_sheetisclosing(this); }
+void w_quorvenda_basesheet::close() {
+  global::w_quorvenda_frame->of_sheetisclosing(this);
+}

@@ -4,9 +4,12 @@ w_quorvenda_sheet3::w_quorvenda_sheet3() : w_quorvenda_basesheet("w_quorvenda_sh
   tag = "Untitled for Sheet 3";
 }
 
-void w_quorvenda_sheet3::create() { w_quorvenda_basesheet::create(); }
+void w_quorvenda_sheet3::create() {
+  w_quorvenda_basesheet::create();
+}
 
 void w_quorvenda_sheet3::destroy() {
   w_quorvenda_basesheet::destroy();
-  if (rt::IsValid(menuid)) rt::Destroy(menuid);
+  if (rt::IsValid(menuid))
+    rt::Destroy(menuid);
 }

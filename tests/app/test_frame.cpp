@@ -83,7 +83,8 @@ class TestFrame : public QObject {
       try {
         call();
       } catch (const rt::RuntimeError& e) {
-        if (e.number() == rt::NullObjectReference) ++raised;
+        if (e.number() == rt::NullObjectReference)
+          ++raised;
       }
     }
     QCOMPARE(raised, 3);

@@ -99,9 +99,15 @@ class TestRuntimeRules : public QObject {
     rt::Array<rt::Long> list;
     const int got = errorOf([&] {
       switch (kind) {
-        case 0: list[0] = 1; break;
-        case 1: list[rt::Long(-5)] = 1; break;
-        case 2: list[rt::Integer()] = 1; break;
+        case 0:
+          list[0] = 1;
+          break;
+        case 1:
+          list[rt::Long(-5)] = 1;
+          break;
+        case 2:
+          list[rt::Integer()] = 1;
+          break;
         case 3: {
           rt::Integer i = 32767;
           i = i + 1;

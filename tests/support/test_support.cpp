@@ -22,7 +22,8 @@ Recorders::Recorders() {
     return 1;
   });
   rt::setModalHandler([this](rt::Window& window) {
-    if (onModal) onModal(window);
+    if (onModal)
+      onModal(window);
   });
   rt::setQuitHandler([this] { ++quits; });
 }
@@ -36,13 +37,15 @@ Recorders::~Recorders() {
 
 std::vector<int> Recorders::errorNumbers() const {
   std::vector<int> numbers;
-  for (const auto& e : errors) numbers.push_back(e.number);
+  for (const auto& e : errors)
+    numbers.push_back(e.number);
   return numbers;
 }
 
 Session::Session(bool settleNow) {
   app_ = rt::Ref<rt::Object>(rt::startApplication(new quorvenda()).peek());
-  if (settleNow) settle();
+  if (settleNow)
+    settle();
   if (QMainWindow* main = mainWindow()) {
     main->activateWindow();
     QApplication::setActiveWindow(main);
@@ -63,7 +66,9 @@ void Session::settle() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-rt::Ref<w_quorvenda_frame> Session::frame() const { return global::w_quorvenda_frame; }
+rt::Ref<w_quorvenda_frame> Session::frame() const {
+  return global::w_quorvenda_frame;
+}
 
 QMainWindow* Session::mainWindow() const {
   rt::WindowHost* host = rt::hostOf(frame().peek());
@@ -75,7 +80,9 @@ QMdiArea* Session::mdi() const {
   return host ? host->mdiArea.data() : nullptr;
 }
 
-QMenuBar* Session::menuBar() const { return mainWindow() ? mainWindow()->menuBar() : nullptr; }
+QMenuBar* Session::menuBar() const {
+  return mainWindow() ? mainWindow()->menuBar() : nullptr;
+}
 
 QToolBar* Session::toolbar() const {
   rt::WindowHost* host = rt::hostOf(frame().peek());
@@ -85,7 +92,8 @@ QToolBar* Session::toolbar() const {
 QStringList Session::titles() const {
   QStringList out;
   for (QAction* a : menuBar()->actions())
-    if (!a->isSeparator()) out << a->text();
+    if (!a->isSeparator())
+      out << a->text();
   return out;
 }
 
@@ -100,7 +108,8 @@ QAction* Session::action(const QStringList& path) const {
         break;
       }
     }
-    if (!found) return nullptr;
+    if (!found)
+      return nullptr;
     level = found->menu() ? found->menu()->actions() : QList<QAction*>();
   }
   return found;
@@ -108,7 +117,8 @@ QAction* Session::action(const QStringList& path) const {
 
 void Session::choose(const QStringList& path) {
   QAction* a = action(path);
-  if (!a) qFatal("no menu item %s", qPrintable(path.join(" > ")));
+  if (!a)
+    qFatal("no menu item %s", qPrintable(path.join(" > ")));
   a->trigger();
   settle();
 }

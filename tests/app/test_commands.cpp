@@ -1,0 +1,191 @@
+// Every command of the menus, including their failure paths.
+
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/globals.h"
+#include "app/w_quorvenda_frame.h"
+#include "menus/m_quorvenda_frame.h"
+#include "platform/printing.h"
+#include "sheets/n_quorvenda_sheetmanager.h"
+#include "support/test_support.h"
+
+namespace {
+const QString k1 = "Untitled for Sheet 1";
+
+// A frame whose Open logic answers what the test asks.
+rt::Ref<m_quorvenda_frame> frameMenu() {
+  return rt::ref_cast<m_quorvenda_frame>(global::w_quorvenda_frame->menuid);
+}
+}  // namespace
+
+class TestCommands : public QObject {
+  Q_OBJECT
+ private slots:
+  void openShowsTheMenuErrorBox() {
+    qvtest::Session s;
+    s.choose({"&File", "&Open..."});
+    QCOMPARE(s.boxes.size(), std::size_t(1));
+    QCOMPARE(s.boxes[0].title, std::string("Menu Error"));
+    QCOMPARE(s.boxes[0].text, std::string("No 'Open' logic defined.  Add logic to the ue_open "
+                                          "event in w_quorvenda_frame"));
+    s.choose({"&File", "&Open..."});
+    QCOMPARE(s.boxes.size(), std::size_t(2));
+  }
+
+  void placeholderItemOpensNothing() {
+    qvtest::Session s(/*settle=*/false);
+    s.choose({"&File", "&New", "<sheet1>"});
+    QCOMPARE(s.mdi()->subWindowList().size(), 0);
+    QVERIFY(s.errors.empty() && s.boxes.empty());
+  }
+
+  void commandsWithoutTheFrameRaise() {
+    qvtest::Session s;
+    rt::Ref<m_quorvenda_frame> menu = frameMenu();
+    rt::Ref<w_quorvenda_frame> keep = global::w_quorvenda_frame;
+    global::w_quorvenda_frame = rt::Ref<w_quorvenda_frame>();
+    for (rt::Menu* item :
+         std::vector<rt::Menu*>{menu->m_file->m_new->m_sheet1.peek(), menu->m_file->m_open.peek(),
+                                menu->m_file->m_close.peek(), menu->m_file->m_print.peek(),
+                                menu->m_edit->m_undo.peek(), menu->m_window->m_cascade.peek()})
+      item->choose();
+    QCOMPARE(s.errorNumbers(), std::vector<int>(6, rt::NullObjectReference));
+    QCOMPARE(s.errors[1].event, std::string("clicked"));
+    // Exit passes the null frame on to Close, which does nothing.
+    menu->m_file->m_exit->choose();
+    QCOMPARE(s.errors.size(), std::size_t(6));
+    QCOMPARE(s.quits, 0);
+    global::w_quorvenda_frame = keep;
+  }
+
+  void editAndHelpCommandsDoNothing() {
+    qvtest::Session s;
+    rt::Ref<m_quorvenda_frame> menu = frameMenu();
+    menu->m_edit->m_undo->choose();  // no sheet: nothing
+    s.openSheet(k1);
+    rt::Ref<m_quorvenda_frame> sheetMenu = global::m_quorvenda_frame;
+    for (rt::Menu* item : std::vector<rt::Menu*>{
+             sheetMenu->m_edit->m_undo.peek(), sheetMenu->m_edit->m_cut.peek(),
+             sheetMenu->m_edit->m_copy.peek(), sheetMenu->m_edit->m_paste.peek(),
+             sheetMenu->m_edit->m_clear.peek(), sheetMenu->m_help->m_helpindex.peek(),
+             sheetMenu->m_help->m_search.peek()})
+      item->choose();
+    QVERIFY(s.errors.empty() && s.boxes.empty());
+    QCOMPARE(s.mdi()->subWindowList().size(), 1);
+  }
+
+  void exitClosesEverySheetThenEnds() {
+    qvtest::Session s;
+    s.openSheet(k1);
+    s.openSheet(k1);
+    s.openSheet("Untitled for Sheet 3");
+    rt::Ref<n_quorvenda_sheetmanager> manager = s.frame()->inv_sheetmgt;
+    std::vector<long> remaining;
+    s.choose({"&File", "E&xit"});
+    QVERIFY(!rt::IsValid(global::w_quorvenda_frame));
+    QCOMPARE(s.quits, 1);
+    QVERIFY(s.errors.empty());
+  }
+
+  void arrangementsLayOutTheClientArea() {
+    qvtest::Session s;
+    s.mainWindow()->showNormal();
+    s.mainWindow()->resize(1000, 700);
+    qvtest::Session::settle();
+    QMdiSubWindow* a = s.openSheet(k1);
+    QMdiSubWindow* b = s.openSheet(k1);
+    QMdiSubWindow* c = s.openSheet(k1);
+    QMdiSubWindow* m = s.openSheet(k1);
+    m->showMinimized();
+    s.mdi()->setActiveSubWindow(b);
+    qvtest::Session::settle();
+    const QRect client = s.mdi()->viewport()->rect();
+
+    s.choose({"&Window", "Tile &Vertical"});
+    QCOMPARE(a->geometry().left(), 0);
+    QCOMPARE(a->width() + b->width() + c->width(), client.width());
+    QCOMPARE(b->height(), client.height());
+    QCOMPARE(b->geometry().left(), a->geometry().right() + 1);
+    QVERIFY(m->isMinimized());
+
+    s.choose({"&Window", "Tile &Horizontal"});
+    QCOMPARE(a->width(), client.width());
+    QCOMPARE(a->height() + b->height() + c->height(), client.height());
+    QCOMPARE(c->geometry().bottom(), client.bottom());
+
+    s.choose({"&Window", "&Layer"});
+    for (QMdiSubWindow* w : {a, b, c})
+      QCOMPARE(w->geometry(), client);
+    QVERIFY(m->isMinimized());
+
+    s.choose({"&Window", "&Cascade"});
+    QVERIFY(c->pos().x() > a->pos().x() && c->pos().y() > a->pos().y());
+    // The active sheet ends up in front, furthest down and right.
+    QVERIFY(b->pos().x() > c->pos().x());
+    QCOMPARE(s.mdi()->subWindowList(QMdiArea::StackingOrder).last(), b);
+
+    s.choose({"&Window", "Arrange &Icons"});
+    QCOMPARE(m->geometry().bottom(), client.bottom());
+    QCOMPARE(m->geometry().left(), 0);
+  }
+
+  void printRendersTheActiveSheetIntoAJob() {
+    qvtest::Session s;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    rt::setPrinterFactory([pdf] {
+      auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(pdf);
+      return printer;
+    });
+    std::vector<std::string> seen;
+    rt::setPrintFailureHandler([&](const std::string& m) { seen.push_back(m); });
+    s.frame()->SetMicroHelp("Ready");
+    s.choose({"&File", "&Print"});  // no sheet: nothing, the line stays
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(s.frame()->microHelp().str(), std::string("Ready"));
+    s.openSheet(k1);
+    s.choose({"&File", "&Print"});
+    QVERIFY(QFile::exists(pdf));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QCOMPARE(s.frame()->microHelp().str(), std::string());
+    QVERIFY(seen.empty());
+    rt::setPrinterFactory({});
+    rt::setPrintFailureHandler({});
+  }
+
+  void printWithNoPrinterTellsTheUserOnce() {
+    qvtest::Session s;
+    rt::setPrinterFactory([] { return std::make_unique<QPrinter>(); });  // native, no printer
+    std::vector<std::string> seen;
+    rt::setPrintFailureHandler([&](const std::string& m) { seen.push_back(m); });
+    s.openSheet(k1);
+    if (QPrinter().printerName().isEmpty()) {
+      QCOMPARE(s.frame()->ue_print().value(), 1);
+      QCOMPARE(seen.size(), std::size_t(1));
+      QCOMPARE(s.frame()->microHelp().str(), std::string());
+    }
+    rt::setPrinterFactory({});
+    rt::setPrintFailureHandler({});
+  }
+
+  void printSetupOpensThePrinterDialog() {
+    qvtest::Session s;
+    int opened = 0;
+    rt::setPrintSetupHandler([&](QPrinter&) { return ++opened; });
+    s.choose({"&File", "Print Set&up..."});
+    QCOMPARE(opened, 1);
+    rt::setPrintSetupHandler({});
+  }
+};
+
+QTEST_MAIN(TestCommands)
+#include "test_commands.moc"

@@ -1,0 +1,143 @@
+// The frame menu's item tree, the sheet menu derived from it, and how both are shown.
+
+#include <QKeySequence>
+#include <QTest>
+
+#include "app/globals.h"
+#include "app/w_quorvenda_frame.h"
+#include "menus/m_quorvenda_frame.h"
+#include "menus/m_quorvenda_sheet.h"
+#include "platform/menu_view.h"
+#include "support/test_support.h"
+
+namespace {
+int countItems(rt::Menu& menu) {
+  int n = 0;
+  for (rt::Long i = 1; i <= menu.item.upperBound(); i = i + 1) {
+    n += 1 + countItems(*menu.item[i].get());
+  }
+  return n;
+}
+bool isEnabled(const rt::Ref<rt::Menu>& item) {
+  return rt::Boolean(item->enabled).isTrue();
+}
+}  // namespace
+
+class TestFrameMenu : public QObject {
+  Q_OBJECT
+ private slots:
+  void treeHasFortySixItemsInTheDeclaredShape() {
+    rt::Ref<m_quorvenda_frame> menu = rt::Create<m_quorvenda_frame>();
+    QCOMPARE(countItems(*menu), 46);
+    const std::vector<std::pair<rt::Menu*, int>> bounds = {{menu.peek(), 5},
+                                                           {menu->m_file.peek(), 10},
+                                                           {menu->m_file->m_new.peek(), 10},
+                                                           {menu->m_主演.peek(), 3},
+                                                           {menu->m_主演->m_主演1.peek(), 2},
+                                                           {menu->m_edit.peek(), 6},
+                                                           {menu->m_window.peek(), 6},
+                                                           {menu->m_help.peek(), 4},
+                                                           {menu->m_file->m_open.peek(), 0}};
+    for (auto [item, expected] : bounds)
+      QCOMPARE(item->item.upperBound().value(), expected);
+    // The named references and item[] hold the same objects.
+    QVERIFY(menu->item[1].get() == menu->m_file);
+    QVERIFY(menu->m_file->item[2].get() == menu->m_file->m_open);
+    QVERIFY(menu->m_help->item[4].get() == menu->m_help->m_aboutquickapp);
+    QCOMPARE(rt::String(menu->m_help->m_aboutquickapp->microhelp).str(),
+             std::string("Display \"About\" window"));
+    QCOMPARE(menu->m_file->m_exit->menuitemtype.value(), std::int16_t(rt::MenuItemTypeExit));
+    QVERIFY(menu->m_help->shifttoright.isTrue());
+    rt::Destroy(menu);
+  }
+
+  void initialEnabledStatesAndShortcuts() {
+    rt::Ref<m_quorvenda_frame> menu = rt::Create<m_quorvenda_frame>();
+    QVERIFY(!isEnabled(menu->m_file->m_close) && !isEnabled(menu->m_file->m_print));
+    for (auto item :
+         {rt::Ref<rt::Menu>(menu->m_edit->m_undo), rt::Ref<rt::Menu>(menu->m_edit->m_cut),
+          rt::Ref<rt::Menu>(menu->m_edit->m_clear), rt::Ref<rt::Menu>(menu->m_window->m_layer),
+          rt::Ref<rt::Menu>(menu->m_help->m_helpindex)})
+      QVERIFY(!isEnabled(item));
+    QVERIFY(isEnabled(menu->m_file->m_open) && isEnabled(menu->m_file->m_exit));
+    QCOMPARE(menu->m_file->m_open->view()->action->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(menu->m_file->m_close->view()->action->shortcut(), QKeySequence("Ctrl+W"));
+    QCOMPARE(menu->m_help->m_helpindex->view()->action->shortcut(), QKeySequence("F1"));
+    QVERIFY(menu->m_edit->m_clear->view()->action->shortcut().isEmpty());
+    QVERIFY(menu->m_file->m_dash1->view()->action->isSeparator());
+    QCOMPARE(rt::String(menu->m_file->m_dash1->text).str(), std::string("-"));
+    rt::Destroy(menu);
+  }
+
+  void globalReferenceNamesTheMenuCreatedLast() {
+    rt::Ref<m_quorvenda_frame> first = rt::Create<m_quorvenda_frame>();
+    QVERIFY(global::m_quorvenda_frame == first);
+    rt::Ref<m_quorvenda_sheet> sheet = rt::Create<m_quorvenda_sheet>();
+    QVERIFY(global::m_quorvenda_frame == sheet);
+    QVERIFY(global::m_quorvenda_sheet == sheet);
+    rt::Destroy(sheet);
+    // Destroying does not move the reference back; it now names a destroyed object.
+    QVERIFY(!global::m_quorvenda_frame.isNull() && !rt::IsValid(global::m_quorvenda_frame));
+    rt::Destroy(first);
+  }
+
+  void sheetMenuEnablesSevenItems() {
+    rt::Ref<m_quorvenda_sheet> menu = rt::Create<m_quorvenda_sheet>();
+    for (auto item :
+         {rt::Ref<rt::Menu>(menu->m_file->m_close), rt::Ref<rt::Menu>(menu->m_file->m_print),
+          rt::Ref<rt::Menu>(menu->m_window->m_tilevertical),
+          rt::Ref<rt::Menu>(menu->m_window->m_tilehorizontal),
+          rt::Ref<rt::Menu>(menu->m_window->m_layer), rt::Ref<rt::Menu>(menu->m_window->m_cascade),
+          rt::Ref<rt::Menu>(menu->m_window->m_arrangeicons)})
+      QVERIFY(isEnabled(item));
+    for (auto item :
+         {rt::Ref<rt::Menu>(menu->m_edit->m_undo), rt::Ref<rt::Menu>(menu->m_edit->m_paste),
+          rt::Ref<rt::Menu>(menu->m_help->m_helpindex), rt::Ref<rt::Menu>(menu->m_help->m_search)})
+      QVERIFY(!isEnabled(item));
+    QCOMPARE(countItems(*menu), 46);
+    rt::Destroy(menu);
+  }
+
+  void failedSubItemEndsItsParentsCreate() {
+    rt::testing::failMenuItemCreation(typeid(m_quorvenda_frame_items::m_close).name());
+    rt::Ref<m_quorvenda_frame> menu = rt::Create<m_quorvenda_frame>();
+    rt::testing::clearMenuItemFailures();
+    // File stops at Close: New and Open exist, later items do not, and item[] stays empty.
+    QVERIFY(rt::IsValid(menu->m_file->m_new) && rt::IsValid(menu->m_file->m_open));
+    QVERIFY(menu->m_file->m_close.isNull() && menu->m_file->m_exit.isNull());
+    QCOMPARE(menu->m_file->item.upperBound().value(), 0);
+    // The rest of the tree is built as usual.
+    QCOMPARE(menu->item.upperBound().value(), 5);
+    QCOMPARE(menu->m_edit->item.upperBound().value(), 6);
+    rt::Destroy(menu);  // null sub-items are skipped
+  }
+
+  void liveVisibleAndEnabledFollowCode() {
+    qvtest::Session s;
+    rt::Ref<m_quorvenda_frame> menu = rt::ref_cast<m_quorvenda_frame>(s.frame()->menuid);
+    QAction* close = s.action({"&File", "&Close"});
+    QVERIFY(!close->isEnabled());
+    menu->m_file->m_close->enabled = true;
+    QVERIFY(close->isEnabled());
+    menu->m_file->m_close->visible = false;
+    QVERIFY(!close->isVisible());
+    menu->m_file->m_new->m_sheet1->text = "Renamed";
+    QVERIFY(s.action({"&File", "&New", "Renamed"}) != nullptr);
+  }
+
+  void disabledShortcutsDoNothing() {
+    qvtest::Session s;
+    QVERIFY(QTest::qWaitForWindowActive(s.mainWindow()));
+    QTest::keyClick(s.mainWindow(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(s.mainWindow(), Qt::Key_F1);
+    qvtest::Session::settle();
+    QVERIFY(s.errors.empty() && s.boxes.empty());
+    // Ctrl+O is enabled and reaches File > Open.
+    QTest::keyClick(s.mainWindow(), Qt::Key_O, Qt::ControlModifier);
+    qvtest::Session::settle();
+    QCOMPARE(s.boxes.size(), std::size_t(1));
+  }
+};
+
+QTEST_MAIN(TestFrameMenu)
+#include "test_frame_menu.moc"

@@ -1,0 +1,139 @@
+// Sheet windows: numbered titles, their own menu shown while active, closing in every way.
+
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+
+#include "app/globals.h"
+#include "app/w_quorvenda_frame.h"
+#include "menus/m_quorvenda_sheet.h"
+#include "platform/events.h"
+#include "sheets/n_quorvenda_sheetmanager.h"
+#include "sheets/w_quorvenda_basesheet.h"
+#include "support/test_support.h"
+
+namespace {
+QStringList titlesOf(QMdiArea* mdi) {
+  QStringList out;
+  for (QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::CreationOrder))
+    out << sub->windowTitle();
+  return out;
+}
+const QString k1 = "Untitled for Sheet 1", k2 = "Untitled for Sheet 2";
+}  // namespace
+
+class TestSheets : public QObject {
+  Q_OBJECT
+ private slots:
+  void titlesCountTheOpenSheetsOfAKind() {
+    qvtest::Session s;
+    s.openSheet(k1);
+    s.openSheet(k1);
+    s.openSheet(k1);
+    s.openSheet(k2);
+    QCOMPARE(titlesOf(s.mdi()), QStringList({k1 + ":1", k1 + ":2", k1 + ":3", k2 + ":1"}));
+  }
+
+  void aCountNotASerial() {
+    qvtest::Session s;
+    QMdiSubWindow* first = s.openSheet(k1);
+    s.openSheet(k1);
+    first->close();
+    qvtest::Session::settle();
+    s.openSheet(k1);
+    // The sheet that stayed keeps its title; the new one counts two open sheets.
+    QCOMPARE(titlesOf(s.mdi()), QStringList({k1 + ":2", k1 + ":2"}));
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 2);
+  }
+
+  void titleIsSheetUntilThePostedEventRuns() {
+    qvtest::Session s;
+    s.action({"&File", "&New", k1})->trigger();
+    QCOMPARE(s.mdi()->currentSubWindow()->windowTitle(), QString("Sheet"));
+    qvtest::Session::settle();
+    QCOMPARE(s.mdi()->currentSubWindow()->windowTitle(), k1 + ":1");
+  }
+
+  void activeSheetsMenuIsShown() {
+    qvtest::Session s;
+    QVERIFY(!s.action({"&File", "&Close"})->isEnabled());
+    s.openSheet(k1);
+    QVERIFY(s.action({"&File", "&Close"})->isEnabled());
+    QVERIFY(s.action({"&File", "&Print"})->isEnabled());
+    QVERIFY(s.action({"&Window", "&Cascade"})->isEnabled());
+    QVERIFY(!s.action({"&Edit", "&Undo"})->isEnabled());
+    // The sheet's File > New matches the frame's.
+    QVERIFY(s.action({"&File", "&New", k2})->isVisible());
+    QVERIFY(!s.action({"&File", "&New", "<sheet4>"})->isVisible());
+    QVERIFY(global::m_quorvenda_frame == global::m_quorvenda_sheet);
+    // The toolbar keeps its two buttons.
+    QStringList buttons;
+    for (QAction* a : s.toolbar()->actions())
+      if (!a->iconText().isEmpty())
+        buttons << a->iconText();
+    QCOMPARE(buttons, QStringList({"Open", "Exit"}));
+    s.choose({"&File", "&Close"});
+    QVERIFY(!s.action({"&File", "&Close"})->isEnabled());
+  }
+
+  void closingInEveryWayReports_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("close box") << 0;
+    QTest::newRow("File > Close") << 1;
+    QTest::newRow("Ctrl+W") << 2;
+    QTest::newRow("control menu") << 3;
+  }
+  void closingInEveryWayReports() {
+    QFETCH(int, how);
+    qvtest::Session s;
+    QMdiSubWindow* sub = s.openSheet(k1);
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 1);
+    switch (how) {
+      case 0:
+        sub->close();
+        break;
+      case 1:
+        s.choose({"&File", "&Close"});
+        break;
+      case 2:
+        QVERIFY(QTest::qWaitForWindowActive(s.mainWindow()));
+        QTest::keyClick(s.mainWindow(), Qt::Key_W, Qt::ControlModifier);
+        break;
+      case 3:
+        for (QAction* a : sub->systemMenu()->actions())
+          if (a->text().contains("Close"))
+            a->trigger();
+        break;
+    }
+    qvtest::Session::settle();
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 0);
+    QCOMPARE(s.mdi()->subWindowList().size(), 0);
+    QVERIFY(s.errors.empty());
+  }
+
+  void editEventsDoNothing() {
+    qvtest::Session s;
+    s.openSheet(k1);
+    rt::Ref<w_quorvenda_basesheet> sheet = s.frame()->inv_sheetmgt->iw_opensheets[1];
+    for (const char* event : {"ue_undo", "ue_cut", "ue_copy", "ue_paste", "ue_clear"})
+      QVERIFY(rt::TriggerEvent(sheet, event).isNull());
+    QCOMPARE(s.mdi()->currentSubWindow()->windowTitle(), k1 + ":1");
+  }
+
+  void sheetWithoutFrameReportsTheError() {
+    qvtest::Session s;
+    QMdiSubWindow* sub = s.openSheet(k1);
+    rt::Ref<w_quorvenda_frame> keep = global::w_quorvenda_frame;
+    global::w_quorvenda_frame = rt::Ref<w_quorvenda_frame>();
+    sub->close();
+    qvtest::Session::settle();
+    QCOMPARE(s.errorNumbers(), std::vector<int>{rt::NullObjectReference});
+    QCOMPARE(s.errors[0].event, std::string("close"));
+    global::w_quorvenda_frame = keep;
+    // The sheet closed all the same; the manager still lists it, as it was never told.
+    QCOMPARE(s.mdi()->subWindowList().size(), 0);
+  }
+};
+
+QTEST_MAIN(TestSheets)
+#include "test_sheets.moc"

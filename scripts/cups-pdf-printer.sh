@@ -9,9 +9,10 @@
 #                                         setup started (a cupsd it found running stays)
 #   cups-pdf-printer.sh run OUTDIR [--] CMD [ARGS...]
 #                                         setup, run CMD (as the calling user) with
-#                                         QV_PRINTER and QV_PDF_OUT set, teardown; exits with
-#                                         CMD's status. Holds a lock, so concurrent runs
-#                                         take turns.
+#                                         QV_PRINTER, QV_PDF_OUT and QV_CUPS_PDF_PRINTER_SH
+#                                         (this script) set, teardown; exits with CMD's
+#                                         status. Removes old *.pdf from OUTDIR first. Holds
+#                                         a lock, so concurrent runs take turns.
 #   cups-pdf-printer.sh wait OUTDIR [COUNT [SECONDS]]
 #                                         wait until COUNT (1) PDF files are in OUTDIR and
 #                                         the queue has no unfinished job; prints their paths
@@ -76,7 +77,7 @@ write_cupsd_conf() {
 start_cupsd() {
     if scheduler_up; then
         if ! our_cupsd_pid >/dev/null; then
-            qv_log "using the cupsd that is already running"
+            qv_log "using the cupsd that is already running (not started here: its own settings for listening and browsing apply)"
         fi
         return 0
     fi
@@ -229,6 +230,8 @@ cmd_run() {
     [ "$#" -ge 1 ] || usage
     case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
     mkdir -p "$out"
+    # What is in OUTDIR afterwards is from this run only.
+    find "$out" -maxdepth 1 -type f -name '*.pdf' -delete
 
     exec 9>>"$LOCK"
     chmod 0666 "$LOCK" 2>/dev/null || true
@@ -241,7 +244,13 @@ cmd_run() {
         return "$rc"
     fi
     trap '"$SELF" teardown || true' EXIT
-    QV_PRINTER="$PRINTER" QV_PDF_OUT="$out" QV_CUPS_PDF_PRINTER_SH="$SELF" "$@" || rc=$?
+    # CMD runs in the background so that a signal to this script reaches it at once (and
+    # the teardown above still runs).
+    QV_PRINTER="$PRINTER" QV_PDF_OUT="$out" QV_CUPS_PDF_PRINTER_SH="$SELF" "$@" &
+    local child=$!
+    trap 'kill -TERM "$child" 2>/dev/null; wait "$child" 2>/dev/null; exit 143' TERM HUP
+    trap 'kill -INT "$child" 2>/dev/null; wait "$child" 2>/dev/null; exit 130' INT
+    wait "$child" || rc=$?
     return "$rc"
 }
 

@@ -1,0 +1,71 @@
+#include "dialogs/w_quorvenda_about.h"
+
+namespace w_quorvenda_about_controls {
+
+cb_ok::cb_ok() {
+  x = 407;
+  y = 348;
+  width = 334;
+  height = 88;
+  taborder = 10;
+  text = "OK";
+  default_ = true;
+  facename = "MS Sans Serif";
+  textsize = -8;
+  weight = 400;
+  fontcharset = 0;
+  fontpitch = 2;
+  fontfamily = 2;
+}
+
+void cb_ok::clicked() {
+  rt::Close(Parent());
+}
+
+st_copyright::st_copyright() {
+  x = 27;
+  y = 20;
+  width = 1097;
+  height = 276;
+  taborder = 0;
+  text = "<Your text here>";
+  enabled = false;
+  alignment = 1;
+  focusrectangle = false;
+  facename = "MS Sans Serif";
+  textsize = -8;
+  weight = 400;
+  fontcharset = 0;
+  fontpitch = 2;
+  fontfamily = 2;
+  textcolor = 16711680;
+  backcolor = 79416533;
+}
+
+}  // namespace w_quorvenda_about_controls
+
+w_quorvenda_about::w_quorvenda_about() : rt::Window("w_quorvenda_about") {
+  title = "About";
+  x = 873;
+  y = 428;
+  width = 1166;
+  height = 568;
+  windowtype = rt::Response;
+  titlebar = true;
+  controlmenu = true;
+  center = true;
+  backcolor = 79416533;
+}
+
+void w_quorvenda_about::create() {
+  rt::Window::create();
+  cb_ok = rt::CreateControl<w_quorvenda_about_controls::cb_ok>(this);
+  st_copyright = rt::CreateControl<w_quorvenda_about_controls::st_copyright>(this);
+  Control = {cb_ok, st_copyright};
+}
+
+void w_quorvenda_about::destroy() {
+  rt::Window::destroy();
+  rt::Destroy(cb_ok);
+  rt::Destroy(st_copyright);
+}

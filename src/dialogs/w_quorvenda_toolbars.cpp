@@ -1,0 +1,226 @@
+#include "dialogs/w_quorvenda_toolbars.h"
+
+#include "platform/application.h"
+#include "platform/standard_globals.h"
+
+namespace w_quorvenda_toolbars_controls {
+
+namespace {
+
+// The radio buttons, check boxes and group box share the dialog's face, text and background
+// colours and border.
+void setOptionLook(rt::Control& control) {
+  control.facename = "MS Sans Serif";
+  control.textsize = -8;
+  control.weight = 400;
+  control.fontcharset = 0;
+  control.fontpitch = 2;
+  control.fontfamily = 2;
+  control.textcolor = 33554432;
+  control.backcolor = 79416533;
+  control.borderstyle = 5;
+}
+
+void setButtonFont(rt::Control& control) {
+  control.facename = "MS Sans Serif";
+  control.textsize = -8;
+  control.weight = 400;
+  control.fontcharset = 0;
+  control.fontpitch = 2;
+  control.fontfamily = 2;
+}
+
+void setGeometry(rt::Control& control, rt::Long x, rt::Long y, rt::Long width, rt::Long height) {
+  control.x = x;
+  control.y = y;
+  control.width = width;
+  control.height = height;
+}
+
+}  // namespace
+
+rb_floating::rb_floating() {
+  setGeometry(*this, 119, 420, 530, 72);
+  taborder = 0;
+  text = "&Floating";
+  setOptionLook(*this);
+}
+
+void rb_floating::clicked() {
+  Parent<w_quorvenda_toolbars>()->iw_window->toolbaralignment = rt::Floating;
+}
+
+rb_bottom::rb_bottom() {
+  setGeometry(*this, 119, 344, 530, 72);
+  taborder = 0;
+  text = "&Bottom";
+  setOptionLook(*this);
+}
+
+void rb_bottom::clicked() {
+  Parent<w_quorvenda_toolbars>()->iw_window->toolbaralignment = rt::AlignAtBottom;
+}
+
+rb_right::rb_right() {
+  setGeometry(*this, 119, 268, 530, 72);
+  taborder = 0;
+  text = "&Right";
+  setOptionLook(*this);
+}
+
+void rb_right::clicked() {
+  Parent<w_quorvenda_toolbars>()->iw_window->toolbaralignment = rt::AlignAtRight;
+}
+
+rb_top::rb_top() {
+  setGeometry(*this, 119, 192, 530, 72);
+  taborder = 0;
+  text = "&Top";
+  setOptionLook(*this);
+}
+
+void rb_top::clicked() {
+  Parent<w_quorvenda_toolbars>()->iw_window->toolbaralignment = rt::AlignAtTop;
+}
+
+rb_left::rb_left() {
+  setGeometry(*this, 119, 116, 530, 72);
+  taborder = 0;
+  text = "&Left";
+  setOptionLook(*this);
+}
+
+void rb_left::clicked() {
+  Parent<w_quorvenda_toolbars>()->iw_window->toolbaralignment = rt::AlignAtLeft;
+}
+
+cb_done::cb_done() {
+  setGeometry(*this, 750, 148, 334, 88);
+  taborder = 30;
+  text = "&Done";
+  setButtonFont(*this);
+}
+
+void cb_done::clicked() {
+  rt::Close(Parent());
+}
+
+cb_visible::cb_visible() {
+  setGeometry(*this, 750, 48, 334, 88);
+  taborder = 20;
+  text = "&Hide";
+  default_ = true;
+  setButtonFont(*this);
+}
+
+// The label, not the window's current visibility, decides: it always names what this click does.
+void cb_visible::clicked() {
+  if (text == rt::String("&Hide")) {
+    Parent<w_quorvenda_toolbars>()->iw_window->toolbarvisible = false;
+    text = "&Show";
+  } else {
+    Parent<w_quorvenda_toolbars>()->iw_window->toolbarvisible = true;
+    text = "&Hide";
+  }
+}
+
+cbx_showtips::cbx_showtips() {
+  setGeometry(*this, 119, 656, 462, 72);
+  taborder = 0;
+  text = "Show &PowerTips";
+  setOptionLook(*this);
+}
+
+void cbx_showtips::clicked() {
+  rt::GetApplication()->toolbartips = checked;
+}
+
+cbx_showtext::cbx_showtext() {
+  setGeometry(*this, 119, 568, 457, 72);
+  taborder = 0;
+  text = "Show Te&xt";
+  setOptionLook(*this);
+}
+
+void cbx_showtext::clicked() {
+  rt::GetApplication()->toolbartext = checked;
+}
+
+gb_options::gb_options() {
+  setGeometry(*this, 46, 24, 658, 512);
+  taborder = 10;
+  text = "Move";
+  setOptionLook(*this);
+}
+
+}  // namespace w_quorvenda_toolbars_controls
+
+w_quorvenda_toolbars::w_quorvenda_toolbars() : rt::Window("w_quorvenda_toolbars") {
+  title = "Toolbars";
+  x = 850;
+  y = 468;
+  width = 1157;
+  height = 856;
+  windowtype = rt::Response;
+  titlebar = true;
+  controlmenu = true;
+  center = true;
+  backcolor = 79416533;
+}
+
+void w_quorvenda_toolbars::create() {
+  rt::Window::create();
+  rb_floating = rt::CreateControl<w_quorvenda_toolbars_controls::rb_floating>(this);
+  rb_bottom = rt::CreateControl<w_quorvenda_toolbars_controls::rb_bottom>(this);
+  rb_right = rt::CreateControl<w_quorvenda_toolbars_controls::rb_right>(this);
+  rb_top = rt::CreateControl<w_quorvenda_toolbars_controls::rb_top>(this);
+  rb_left = rt::CreateControl<w_quorvenda_toolbars_controls::rb_left>(this);
+  cb_done = rt::CreateControl<w_quorvenda_toolbars_controls::cb_done>(this);
+  cb_visible = rt::CreateControl<w_quorvenda_toolbars_controls::cb_visible>(this);
+  cbx_showtips = rt::CreateControl<w_quorvenda_toolbars_controls::cbx_showtips>(this);
+  cbx_showtext = rt::CreateControl<w_quorvenda_toolbars_controls::cbx_showtext>(this);
+  gb_options = rt::CreateControl<w_quorvenda_toolbars_controls::gb_options>(this);
+  Control = {rb_floating, rb_bottom,  rb_right,     rb_top,       rb_left,
+             cb_done,     cb_visible, cbx_showtips, cbx_showtext, gb_options};
+}
+
+void w_quorvenda_toolbars::destroy() {
+  rt::Window::destroy();
+  rt::Destroy(rb_floating);
+  rt::Destroy(rb_bottom);
+  rt::Destroy(rb_right);
+  rt::Destroy(rb_top);
+  rt::Destroy(rb_left);
+  rt::Destroy(cb_done);
+  rt::Destroy(cb_visible);
+  rt::Destroy(cbx_showtips);
+  rt::Destroy(cbx_showtext);
+  rt::Destroy(gb_options);
+}
+
+void w_quorvenda_toolbars::open() {
+  iw_window = rt::ref_cast<rt::Window>(global::message->ObjectParm);
+
+  // One read of the alignment, tested in this order; null or out of range checks none.
+  rt::Integer alignment = iw_window->toolbaralignment;
+  if (alignment == rt::Integer(rt::AlignAtBottom)) {
+    rb_bottom->checked = true;
+  } else if (alignment == rt::Integer(rt::AlignAtLeft)) {
+    rb_left->checked = true;
+  } else if (alignment == rt::Integer(rt::AlignAtRight)) {
+    rb_right->checked = true;
+  } else if (alignment == rt::Integer(rt::AlignAtTop)) {
+    rb_top->checked = true;
+  } else if (alignment == rt::Integer(rt::Floating)) {
+    rb_floating->checked = true;
+  }
+
+  if (iw_window->toolbarvisible.get()) {
+    cb_visible->text = "&Hide";
+  } else {
+    cb_visible->text = "&Show";
+  }
+
+  cbx_showtext->checked = rt::GetApplication()->toolbartext;
+  cbx_showtips->checked = rt::GetApplication()->toolbartips;
+}

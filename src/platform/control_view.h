@@ -11,7 +11,12 @@ namespace rt {
 class Control;
 
 struct ControlView {
-  virtual ~ControlView() { delete widget.data(); }
+  // The widget may be in the middle of its own event (a button that closed its window): it goes
+  // once the event loop is back.
+  virtual ~ControlView() {
+    if (widget)
+      widget->deleteLater();
+  }
   // Puts the control's properties on the widget once it exists (fonts, colours, geometry).
   virtual void apply(Control& control);
   QPointer<QWidget> widget;

@@ -63,11 +63,12 @@ class FloatingToolbarWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     // Closing the floating toolbar hides it, as hiding it from the dialog would.
     event->accept();
-    chrome_->setToolbarVisible(false);
+    if (chrome_)
+      chrome_->setToolbarVisible(false);
   }
 
  private:
-  FrameChrome* chrome_;
+  QPointer<FrameChrome> chrome_;
 };
 
 FrameChrome::FrameChrome(Window& frame, QMainWindow* main, bool withMicroHelp)

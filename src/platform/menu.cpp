@@ -83,8 +83,15 @@ MenuItemView::MenuItemView(Menu& owner) : item(owner), action(new QAction) {
 }
 
 MenuItemView::~MenuItemView() {
-  delete menu.data();
-  delete action.data();
+  // The item may be freed while its own action is being triggered (Exit): let Qt finish first.
+  if (menu) {
+    menu->disconnect();
+    menu->deleteLater();
+  }
+  if (action) {
+    action->disconnect();
+    action->deleteLater();
+  }
 }
 
 void MenuItemView::updateText() {

@@ -28,36 +28,48 @@ namespace {
 
 // Routes the close box, the control menu and Alt+F4 through Close, so that the close event
 // and the destroy event run however a window is closed.
+// The widgets hold the window's anchor, not the window: a widget that outlives its window (it
+// is deleted later) then finds no window and lets the event be.
+Window* liveWindow(const std::shared_ptr<detail::Anchor>& anchor) {
+  return anchor ? dynamic_cast<Window*>(anchor->object) : nullptr;
+}
+
+void closeThroughRuntime(Window* window) {
+  runScript(window->className(), "close", [window] { Close(Ref<Window>(window)); });
+}
+
 class CloseInterceptor : public QObject {
  public:
-  explicit CloseInterceptor(WindowHost* host) : QObject(host->top), host_(host) {}
+  CloseInterceptor(QWidget* top, Window* window) : QObject(top), anchor_(window->anchor()) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Close && watched == host_->top && !host_->closing) {
+    Window* window = liveWindow(anchor_);
+    WindowHost* host = hostOf(window);
+    if (event->type() == QEvent::Close && host && watched == host->top && !host->closing) {
       event->ignore();
-      Window* window = &host_->window;
-      runScript(window->className(), "close", [window] { Close(Ref<Window>(window)); });
+      closeThroughRuntime(window);
       return true;
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  WindowHost* host_;
+  std::shared_ptr<detail::Anchor> anchor_;
 };
 
 // A response window: Escape goes through Close like the close box.
 class ResponseDialog : public QDialog {
  public:
-  explicit ResponseDialog(WindowHost* host) : host_(host) {}
+  explicit ResponseDialog(Window* window) : anchor_(window->anchor()) {}
   void reject() override {
-    if (host_->closing)
+    Window* window = liveWindow(anchor_);
+    WindowHost* host = hostOf(window);
+    if (!host || host->closing)
       return QDialog::reject();
-    Window* window = &host_->window;
-    runScript(window->className(), "close", [window] { Close(Ref<Window>(window)); });
+    closeThroughRuntime(window);
   }
 
  private:
-  WindowHost* host_;
+  std::shared_ptr<detail::Anchor> anchor_;
 };
 
 // Which window a widget shows. The entry keeps the window's anchor alive, so a widget that
@@ -186,8 +198,6 @@ Window::Window(std::string className) : Object(std::move(className)) {
 }
 
 Window::~Window() {
-  // Objects the window still owns (its controls and menu, if a destroy script left them) go
-  // first, while the widgets they live in still exist.
   host_.reset();
 }
 
@@ -202,7 +212,7 @@ void Window::create() {
     host.client = main;
     host.chrome = std::make_unique<FrameChrome>(*this, main, windowtype == MDIHelp);
   } else if (windowtype == Response) {
-    auto* dialog = new ResponseDialog(&host);
+    auto* dialog = new ResponseDialog(this);
     dialog->setModal(true);
     dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     host.dialog = dialog;
@@ -220,7 +230,7 @@ void Window::create() {
     if (host.top != host.client)
       bindWidget(host.top, this);
     host.top->setWindowTitle(qs(title.stored()));
-    host.top->installEventFilter(new CloseInterceptor(&host));
+    host.top->installEventFilter(new CloseInterceptor(host.top, this));
   }
 }
 
@@ -315,7 +325,7 @@ Integer openWindow(Window* window, const Ref<Object>& parm, bool withParm) {
     // A plain window opened on its own: a top-level widget of its own.
     host->top = host->client;
     host->top->setWindowTitle(qs(window->title.stored()));
-    host->top->installEventFilter(new CloseInterceptor(host));
+    host->top->installEventFilter(new CloseInterceptor(host->top, window));
   }
   applyGeometry(*window, *host);
   if (window->center.isTrue())
@@ -364,7 +374,7 @@ Integer openSheet(Window* sheet, const Ref<Window>& frame, Integer position, Int
   host->top = sub;
   host->frame = frame;
   host->menuPosition = position;
-  sub->installEventFilter(new CloseInterceptor(host));
+  sub->installEventFilter(new CloseInterceptor(sub, sheet));
   frameHost->mdiArea->addSubWindow(sub);
   sub->resize(
       layout::toPixelsX(sheet->width),

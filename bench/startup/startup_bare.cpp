@@ -1,6 +1,8 @@
 // The baseline for the start-up probe: a bare Qt program with the same kind of window, written
 // directly against Qt. A maximized main window with five menus holding 46 actions, a toolbar
-// with two buttons, a status bar and an MDI area; it quits after one posted event.
+// with two buttons, a status bar and an MDI area; it quits after one posted event. The menu
+// titles are the program's own, the Chinese one included: its glyphs come from a fallback font,
+// which costs both programs the same time and memory, so the comparison is of the code alone.
 
 #include <QApplication>
 #include <QMainWindow>
@@ -26,13 +28,15 @@ int main() {
   const struct {
     const char* title;
     int actions;
-  } menus[] = {{"&File", 19}, {"&Edit", 7}, {"&Window", 9}, {"&Help", 6}, {"&Cast", 5}};
+  } menus[] = {{"&File", 19}, {"主演", 5}, {"&Edit", 7}, {"&Window", 9}, {"&Help", 6}};
   int made = 0;
   for (const auto& m : menus) {
-    QMenu* menu = main.menuBar()->addMenu(QString::fromLatin1(m.title));
+    if (made == 40)
+      main.menuBar()->addSeparator();  // Help stands apart, on the right where the style does it
+    QMenu* menu = main.menuBar()->addMenu(QString::fromUtf8(m.title));
     for (int i = 1; i <= m.actions; ++i) {
       QAction* action = menu->addAction(QStringLiteral("Item %1").arg(i));
-      action->setStatusTip(QStringLiteral("Item %1 of %2").arg(i).arg(m.title));
+      action->setStatusTip(QStringLiteral("Item %1 of %2").arg(i).arg(menu->title()));
       ++made;
     }
   }

@@ -1,6 +1,7 @@
 #include "menutree/fill_tree_with_menu.h"
 
 #include "platform/array.h"
+#include "platform/for_loop.h"
 
 rt::Integer fill_tree_with_menu(rt::Ref<rt::Menu>& mu, rt::Ref<rt::TreeView>& tv) {
   rt::Array<rt::Ref<rt::Menu>> curr_item;  // the level being expanded
@@ -25,9 +26,9 @@ rt::Integer fill_tree_with_menu(rt::Ref<rt::Menu>& mu, rt::Ref<rt::TreeView>& tv
   prev_total = 0;
 
   while (true) {
-    for (i = 1; i <= curr_total; i = i + 1) {
+    for (rt::For loop_i(i, 1); loop_i.to(curr_total);) {
       // The bound is read again before every step: an item without children is skipped.
-      for (j = 1; j <= rt::UpperBound(curr_item[i]->item); j = j + 1) {
+      for (rt::For loop_j(j, 1); loop_j.to(rt::UpperBound(curr_item[i]->item));) {
         // Past 32,767 items total_item turns negative and rs[total_item] raises the array
         // bounds error.
         total_item = total_item + 1;
@@ -47,7 +48,7 @@ rt::Integer fill_tree_with_menu(rt::Ref<rt::Menu>& mu, rt::Ref<rt::TreeView>& tv
       return 1;
 
     // The items just found are the next level, in the order found.
-    for (k = 1; k <= currsub_total; k = k + 1) {
+    for (rt::For loop_k(k, 1); loop_k.to(currsub_total);) {
       curr_item[k] = rs[total_item - currsub_total + k];
     }
     curr_total = currsub_total;

@@ -1,5 +1,7 @@
 #include "menutree/uf_traverse_tree.h"
 
+#include "platform/for_loop.h"
+
 void uf_traverse_tree(rt::Ref<rt::TreeView>& tv, rt::Array<rt::Long>& tvi_handle,
                       rt::Boolean rstype, rt::Array<rt::String>& tvi_data) {
   rt::Long total_item = 0;   // items recorded so far
@@ -38,7 +40,7 @@ void uf_traverse_tree(rt::Ref<rt::TreeView>& tv, rt::Array<rt::Long>& tvi_handle
   curr_total = total_item;
   while (true) {
     // The children of each item of the level, grouped by parent.
-    for (i = 1; i <= curr_total; i = i + 1) {
+    for (rt::For loop_i(i, 1); loop_i.to(curr_total);) {
       child_hd = tv->FindItem(rt::ChildTreeItem, tvi_handle[prev_total + i]);
       if (child_hd == -1 || child_hd.isNull())
         continue;

@@ -5,6 +5,7 @@
 #include "menutree/fill_tree_with_menu.h"
 #include "menutree/uf_traverse_tree.h"
 #include "platform/array.h"
+#include "platform/for_loop.h"
 
 namespace w_menutree_controls {
 
@@ -47,7 +48,7 @@ void cb_1::clicked() {
   rt::Integer i = 0;
 
   uf_traverse_tree(Parent<w_menutree>()->tv_1, hd, false, rs);
-  for (i = 1; i <= rt::UpperBound(rs); i = i + 1) {
+  for (rt::For loop_i(i, 1); loop_i.to(rt::UpperBound(rs));) {
     Parent<w_menutree>()->mle_1->text =
         Parent<w_menutree>()->mle_1->text + rs[i] + rt::Char(13) + rt::Char(10);
   }

@@ -1,0 +1,200 @@
+// The menu tree window inside the running application.
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/w_quorvenda_frame.h"
+#include "menus/m_quorvenda_frame.h"
+#include "menutree/fill_tree_with_menu.h"
+#include "menutree/w_menutree.h"
+#include "menutree_fixtures.h"
+#include "platform/control_view.h"
+#include "platform/qt_text.h"
+#include "support/test_support.h"
+
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// The frame menu's items breadth first, File > New as the sheet manager labels it at start-up.
+const Strings kFrameMenu{
+    "&File", "主演", "&Edit", "&Window", "&Help",
+    // File
+    "&New", "&Open...\tCtrl+O", "&Close\tCtrl+W", "-", "&Print\tCtrl+P", "Print Set&up...", "-",
+    "&Toolbars...", "-", "E&xit",
+    // 主演
+    "主演0", "主演1", "主演2",
+    // Edit
+    "&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "Clear",
+    // Window
+    "Tile &Vertical", "Tile &Horizontal", "&Layer", "&Cascade", "-", "Arrange &Icons",
+    // Help
+    "Help &Index\tF1", "&Search for Help on...", "-", "&About...",
+    // File > New
+    "Untitled for Sheet 1", "Untitled for Sheet 2", "Untitled for Sheet 3", "<sheet4>", "<sheet5>",
+    "<sheet6>", "<sheet7>", "<sheet8>", "<sheet9>", "<sheet10>",
+    // 主演 > 主演1
+    "歌曲", "音乐"};
+
+std::string lines(const Strings& labels) {
+  std::string text;
+  for (const std::string& label : labels)
+    text += label + "\r\n";
+  return text;
+}
+
+QTreeWidget* treeOf(const rt::Ref<w_menutree>& w) {
+  return static_cast<QTreeWidget*>(w->tv_1->view()->widget.data());
+}
+QPlainTextEdit* editOf(const rt::Ref<w_menutree>& w) {
+  return static_cast<QPlainTextEdit*>(w->mle_1->view()->widget.data());
+}
+QPushButton* buttonOf(const rt::Ref<w_menutree>& w) {
+  return static_cast<QPushButton*>(w->cb_1->view()->widget.data());
+}
+
+void press(const rt::Ref<w_menutree>& w) {
+  QTest::mouseClick(buttonOf(w), Qt::LeftButton);
+  qvtest::Session::settle();
+}
+
+void openMenuTree(qvtest::Session& s) {
+  s.choose({"主演", "主演1", "歌曲"});
+}
+
+}  // namespace
+
+class TestMenuTreeWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void opensAsASheetMirroringTheFrameMenu() {
+    qvtest::Session s;
+    openMenuTree(s);
+    QVERIFY(s.errors.empty());
+    rt::Ref<w_menutree> w = global::w_menutree;
+    QVERIFY(rt::IsValid(w) && w->isOpen());
+    QCOMPARE(s.mdi()->subWindowList().size(), 1);
+    QCOMPARE(s.mdi()->currentSubWindow()->windowTitle(), QString("Untitled"));
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 0);
+
+    QCOMPARE(mttest::widgetBreadthFirst(treeOf(w)), kFrameMenu);
+    QCOMPARE(mttest::mirrorDifference(rt::Ref<rt::Menu>(global::m_quorvenda_frame), *w->tv_1),
+             std::string());
+    for (QTreeWidgetItemIterator it(treeOf(w)); *it; ++it) {
+      QCOMPARE((*it)->checkState(0), Qt::Unchecked);
+      QVERIFY(!(*it)->isExpanded());
+    }
+  }
+
+  void eachPressAppendsTheWholeListAfterWhatTheBoxHolds() {
+    qvtest::Session s;
+    openMenuTree(s);
+    rt::Ref<w_menutree> w = global::w_menutree;
+    QCOMPARE(w->mle_1->text.get().str(), std::string());
+    QTest::keyClicks(editOf(w), "typed by hand");
+    press(w);
+    QCOMPARE(w->mle_1->text.get().str(), "typed by hand" + lines(kFrameMenu));
+    // Ticking boxes and editing the text change nothing of what a press adds.
+    QTreeWidgetItem* first = treeOf(w)->topLevelItem(0);
+    first->setCheckState(0, Qt::Checked);
+    press(w);
+    QCOMPARE(w->mle_1->text.get().str(), "typed by hand" + lines(kFrameMenu) + lines(kFrameMenu));
+    QVERIFY(s.errors.empty());
+  }
+
+  void aPressListsTheWorkedExampleOnSixLines() {
+    qvtest::Session s;
+    openMenuTree(s);
+    rt::Ref<w_menutree> w = global::w_menutree;
+    mttest::SyntheticMenu mu = mttest::menuFromOutline({"A", ".A1", ".A2", "B", ".B1", "..B1a"});
+    fill_tree_with_menu(mu, w->tv_1);
+    press(w);
+    QCOMPARE(w->mle_1->text.get().str(), lines({"A", "B", "A1", "A2", "B1", "B1a"}));
+    QCOMPARE(editOf(w)->toPlainText(), QString("A\nB\nA1\nA2\nB1\nB1a\n"));
+
+    // An empty tree leaves the box as it is.
+    mttest::SyntheticMenu empty = mttest::menuFromOutline({});
+    fill_tree_with_menu(empty, w->tv_1);
+    press(w);
+    QCOMPARE(w->mle_1->text.get().str(), lines({"A", "B", "A1", "A2", "B1", "B1a"}));
+  }
+
+  void opensOnTheMenuOfTheSheetOpenedLast() {
+    qvtest::Session s;
+    s.openSheet("Untitled for Sheet 1");
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 1);
+    rt::Ref<m_quorvenda_frame> sheetMenu = global::m_quorvenda_frame;
+    QVERIFY(!(sheetMenu == s.frame()->menuid));
+    sheetMenu->m_主演->m_主演0->text = "changed on the sheet";
+
+    openMenuTree(s);
+    QVERIFY(s.errors.empty());
+    Strings expected = kFrameMenu;
+    expected[15] = "changed on the sheet";
+    QCOMPARE(mttest::widgetBreadthFirst(treeOf(global::w_menutree)), expected);
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 1);
+  }
+
+  void aNullMenuReferenceEndsTheOpenScript() {
+    qvtest::Session s;
+    rt::Ref<m_quorvenda_frame> keep = global::m_quorvenda_frame;
+    global::m_quorvenda_frame = rt::Ref<m_quorvenda_frame>();
+    openMenuTree(s);
+    global::m_quorvenda_frame = keep;
+    QCOMPARE(s.errorNumbers(), std::vector<int>{rt::NullObjectReference});
+    QCOMPARE(treeOf(global::w_menutree)->topLevelItemCount(), 0);
+  }
+
+  void initialPropertiesAndLayout() {
+    qvtest::Session s;
+    openMenuTree(s);
+    rt::Ref<w_menutree> w = global::w_menutree;
+    QCOMPARE(rt::UpperBound(w->Control).value(), 3);
+    QVERIFY(w->Control[1].get() == w->mle_1);
+    QVERIFY(w->Control[2].get() == w->cb_1);
+    QVERIFY(w->Control[3].get() == w->tv_1);
+    QCOMPARE(buttonOf(w)->text(), QString("none"));
+
+    QTreeWidget* tree = treeOf(w);
+    QVERIFY(tree->rootIsDecorated());
+    QCOMPARE(tree->font().pointSize(), 12);
+    QVERIFY(tree->font().families().contains("AR PL UMing CN"));
+    QCOMPARE(editOf(w)->font().pointSize(), 12);
+    QVERIFY(editOf(w)->font().families().contains("Liberation Sans"));
+    QCOMPARE(buttonOf(w)->font().pointSize(), 12);
+
+    // Tree on the left, the text box to its right at the same top, the button under the box.
+    const QRect t = tree->geometry(), e = editOf(w)->geometry(), b = buttonOf(w)->geometry();
+    QVERIFY(t.right() < e.left());
+    QCOMPARE(t.top(), e.top());
+    QVERIFY(b.top() > e.bottom());
+    QVERIFY(b.left() >= e.left() && b.right() <= e.right());
+
+    // The tree takes the first tab stop, then the text box, then the button.
+    QCOMPARE(tree->focusPolicy(), Qt::StrongFocus);
+    tree->setFocus();
+    QVERIFY(tree->nextInFocusChain() == editOf(w) || QApplication::focusWidget() == tree);
+  }
+
+  void closesAndOpensAgain() {
+    qvtest::Session s;
+    openMenuTree(s);
+    QCOMPARE(rt::Close(rt::Ref<rt::Window>(global::w_menutree)).value(), 1);
+    qvtest::Session::settle();
+    QCOMPARE(s.mdi()->subWindowList().size(), 0);
+    openMenuTree(s);
+    QVERIFY(s.errors.empty());
+    QCOMPARE(mttest::widgetBreadthFirst(treeOf(global::w_menutree)), kFrameMenu);
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 0);
+  }
+};
+
+QTEST_MAIN(TestMenuTreeWindow)
+#include "test_w_menutree.moc"

@@ -1,0 +1,337 @@
+// Opening and closing many sheets: the program, driven through its menu commands as a user
+// would, against bare QMdiSubWindows in a QMdiArea of a QMainWindow, step by step the same way.
+//
+// Ours: each step triggers File > New > "Untitled for Sheet 1" of the menu shown at that moment
+// (the frame's, then the active sheet's), then lets the posted events run; afterwards each step
+// triggers File > Close, which closes the active sheet. Bare: each step makes a sub-window of the
+// same size, placed the same way, titled "Untitled for Sheet 1:NNN", then closes the active one.
+// Every step in both ends with the same event processing. Only the steps are timed: finding the
+// QAction in the menu bar, starting and ending the session are not.
+//
+//   qv_sheets_bench [--sheets N] [--rounds R] [--only ours|bare]
+//
+// N defaults to 1000 and R to 3; the two alternate, each round in the other order. Prints each
+// round, the medians and the ratios ours/bare. Exit status 0 when every check held.
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/quorvenda.h"
+#include "app/w_quorvenda_frame.h"
+#include "platform/application.h"
+#include "platform/error_report.h"
+#include "platform/events.h"
+#include "platform/modal.h"
+#include "platform/units.h"
+#include "platform/window_host.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QString kSheet = QStringLiteral("Untitled for Sheet 1");
+// The sheet's size in layout units (w_quorvenda_basesheet).
+constexpr int kSheetWidthUnits = 1582;
+constexpr int kSheetHeightUnits = 1064;
+
+struct Times {
+  double openMs = 0;
+  double closeMs = 0;
+  double bothMs() const { return openMs + closeMs; }
+};
+
+bool failed = false;
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "check failed: %s\n", what);
+    failed = true;
+  }
+}
+
+// The event processing after every step, in both: what a test session does to settle.
+void settle() {
+  for (int round = 0; round < 5; ++round) {
+    QCoreApplication::sendPostedEvents();
+    rt::DrainPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+QAction* findAction(QMenuBar* bar, const QStringList& path) {
+  QList<QAction*> level = bar->actions();
+  QAction* found = nullptr;
+  for (const QString& caption : path) {
+    found = nullptr;
+    for (QAction* a : level) {
+      if (a->text() == caption || a->text().section('\t', 0, 0) == caption) {
+        found = a;
+        break;
+      }
+    }
+    if (!found)
+      return nullptr;
+    level = found->menu() ? found->menu()->actions() : QList<QAction*>();
+  }
+  return found;
+}
+
+// The program, started as main() starts it but without a blocking loop; what would block or
+// end the process (error boxes, message boxes, modal windows, quitting) is counted instead.
+class Ours {
+ public:
+  Ours() {
+    rt::setErrorReporter([this](const rt::ErrorRecord& e) {
+      std::fprintf(stderr, "runtime error %d: %s\n", e.number, e.text.c_str());
+      ++errors_;
+    });
+    rt::setMessageBoxHandler([this](const rt::MessageBoxCall&) {
+      ++errors_;
+      return 1;
+    });
+    rt::setModalHandler([this](rt::Window&) { ++errors_; });
+    rt::setQuitHandler([] {});
+    app_ = rt::startApplication(new quorvenda());
+    settle();
+    host_ = rt::hostOf(global::w_quorvenda_frame.peek());
+    check(host_ && host_->mainWindow && host_->mdiArea, "the frame is open");
+    host_->mainWindow->activateWindow();
+    QApplication::setActiveWindow(host_->mainWindow);
+    settle();
+  }
+  ~Ours() {
+    rt::finishApplication(app_);
+    settle();
+    rt::setErrorReporter({});
+    rt::setMessageBoxHandler({});
+    rt::setModalHandler({});
+    rt::setQuitHandler({});
+  }
+  Ours(const Ours&) = delete;
+  Ours& operator=(const Ours&) = delete;
+
+  Times run(int sheets) {
+    Times t;
+    QMenuBar* bar = host_->mainWindow->menuBar();
+    for (int i = 1; i <= sheets; ++i) {
+      QAction* item = findAction(bar, {"&File", "&New", kSheet});
+      if (!item || !item->isEnabled()) {
+        check(false, "File > New > Untitled for Sheet 1 is in the shown menu");
+        return t;
+      }
+      const Clock::time_point start = Clock::now();
+      item->trigger();
+      settle();
+      t.openMs += msSince(start);
+    }
+    const QList<QMdiSubWindow*> open = host_->mdiArea->subWindowList(QMdiArea::CreationOrder);
+    check(open.size() == sheets, "every sheet opened");
+    check(!open.isEmpty() && open.back()->windowTitle() == kSheet + ":" + QString::number(sheets),
+          "the last sheet is numbered by the count");
+    check(host_->mdiArea->currentSubWindow() == (open.isEmpty() ? nullptr : open.back()),
+          "the last sheet is active");
+    for (int i = 1; i <= sheets; ++i) {
+      QAction* item = findAction(bar, {"&File", "&Close"});
+      if (!item || !item->isEnabled()) {
+        check(false, "File > Close is in the shown menu and enabled");
+        return t;
+      }
+      const Clock::time_point start = Clock::now();
+      item->trigger();
+      settle();
+      t.closeMs += msSince(start);
+    }
+    check(host_->mdiArea->subWindowList().isEmpty(), "every sheet closed");
+    check(global::w_quorvenda_frame->of_getsheetcount() == 0, "the manager lists no sheet");
+    check(errors_ == 0, "no runtime error, message box or modal window");
+    return t;
+  }
+
+ private:
+  rt::Ref<rt::Application> app_;
+  rt::WindowHost* host_ = nullptr;
+  int errors_ = 0;
+};
+
+// The same with Qt alone.
+class Bare {
+ public:
+  Bare() {
+    main_.setCentralWidget(area_ = new QMdiArea);
+    main_.showMaximized();
+    main_.activateWindow();
+    QApplication::setActiveWindow(&main_);
+    settle();
+  }
+
+  Times run(int sheets) {
+    Times t;
+    const int width = rt::layout::toPixelsX(rt::Long(kSheetWidthUnits));
+    const int height = rt::layout::toPixelsY(rt::Long(kSheetHeightUnits));
+    for (int i = 1; i <= sheets; ++i) {
+      const Clock::time_point start = Clock::now();
+      auto* sub = new QMdiSubWindow;
+      auto* contents = new QWidget;
+      contents->setAutoFillBackground(true);
+      sub->setWidget(contents);
+      sub->setAttribute(Qt::WA_DeleteOnClose);
+      sub->setWindowTitle(kSheet + ":" + QString::number(i));
+      area_->addSubWindow(sub);
+      sub->resize(width, height + sub->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+      // Cascading from the top-left corner as the program places new sheets.
+      const QRect client = area_->viewport()->rect();
+      const int step = area_->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+      const int room = std::max(
+          1, std::min(client.width() - sub->width(), client.height() - sub->height()) / step + 1);
+      const int offset = ((i - 1) % room) * step;
+      sub->move(offset, offset);
+      sub->show();
+      area_->setActiveSubWindow(sub);
+      settle();
+      t.openMs += msSince(start);
+    }
+    check(area_->subWindowList().size() == sheets, "every bare sub-window opened");
+    for (int i = 1; i <= sheets; ++i) {
+      const Clock::time_point start = Clock::now();
+      if (QMdiSubWindow* active = area_->currentSubWindow())
+        active->close();
+      settle();
+      t.closeMs += msSince(start);
+    }
+    check(area_->subWindowList().isEmpty(), "every bare sub-window closed");
+    return t;
+  }
+
+ private:
+  QMainWindow main_;
+  QMdiArea* area_ = nullptr;
+};
+
+Times runOurs(int sheets) {
+  Ours ours;
+  return ours.run(sheets);
+}
+
+Times runBare(int sheets) {
+  Bare bare;
+  return bare.run(sheets);
+}
+
+double median(std::vector<double> v) {
+  if (v.empty())
+    return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: qv_sheets_bench [--sheets N] [--rounds R] [--only ours|bare]\n");
+  return 64;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int sheets = 1000;
+  int rounds = 3;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (!std::strcmp(argv[i], "--sheets") && hasValue)
+      sheets = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--rounds") && hasValue)
+      rounds = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--only") && hasValue)
+      only = argv[++i];
+    else
+      return usage();
+  }
+  if (sheets < 1 || rounds < 1 || (!only.empty() && only != "ours" && only != "bare"))
+    return usage();
+  const bool doOurs = only != "bare";
+  const bool doBare = only != "ours";
+
+  // Qt is set up as the program sets it up; none of our arguments reach it.
+  static int qtArgc = 1;
+  static char name[] = "qv_sheets_bench";
+  static char* qtArgv[] = {name, nullptr};
+  QApplication qt(qtArgc, qtArgv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  std::printf("platform: %s; %d sheets, %d rounds%s\n", qPrintable(QApplication::platformName()),
+              sheets, rounds, doOurs && doBare ? ", alternating" : "");
+  // A short warm-up of each (fonts, styles, first-use caches), not counted.
+  if (doOurs)
+    runOurs(std::min(sheets, 20));
+  if (doBare)
+    runBare(std::min(sheets, 20));
+
+  std::vector<double> oursOpen, oursClose, oursBoth, bareOpen, bareClose, bareBoth;
+  std::printf("%-6s %-5s %12s %12s %12s\n", "round", "kind", "open ms", "close ms", "both ms");
+  for (int round = 1; round <= rounds; ++round) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool oursNow = (turn == 0) == (round % 2 == 1);
+      if (oursNow && doOurs) {
+        const Times t = runOurs(sheets);
+        oursOpen.push_back(t.openMs);
+        oursClose.push_back(t.closeMs);
+        oursBoth.push_back(t.bothMs());
+        std::printf("%-6d %-5s %12.1f %12.1f %12.1f\n", round, "ours", t.openMs, t.closeMs,
+                    t.bothMs());
+      } else if (!oursNow && doBare) {
+        const Times t = runBare(sheets);
+        bareOpen.push_back(t.openMs);
+        bareClose.push_back(t.closeMs);
+        bareBoth.push_back(t.bothMs());
+        std::printf("%-6d %-5s %12.1f %12.1f %12.1f\n", round, "bare", t.openMs, t.closeMs,
+                    t.bothMs());
+      }
+      std::fflush(stdout);
+    }
+  }
+
+  std::printf("\n%-8s %12s %12s %10s\n", "median", "ours ms", "bare ms", "ours/bare");
+  const struct {
+    const char* what;
+    const std::vector<double>& ours;
+    const std::vector<double>& bare;
+  } rows[] = {
+      {"open", oursOpen, bareOpen}, {"close", oursClose, bareClose}, {"both", oursBoth, bareBoth}};
+  bool met = true;
+  for (const auto& row : rows) {
+    const double o = median(row.ours);
+    const double b = median(row.bare);
+    if (doOurs && doBare) {
+      std::printf("%-8s %12.1f %12.1f %10.2f\n", row.what, o, b, o / b);
+      met = met && o / b <= 1.3;
+    } else {
+      std::printf("%-8s %12.1f %12.1f %10s\n", row.what, o, b, "-");
+    }
+  }
+  if (doOurs && doBare)
+    std::printf("goal: ours/bare <= 1.3: %s\n", met ? "met" : "NOT met");
+  if (failed)
+    std::printf("FAILED: a check did not hold (see above)\n");
+  return failed ? 1 : 0;
+}

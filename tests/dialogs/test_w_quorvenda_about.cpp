@@ -44,6 +44,10 @@ class TestAboutBox : public QObject {
       QDialog* dialog = dlgtest::dialogOf(a);
       QVERIFY(dialog && dialog->isVisible() && dialog->isModal());
       QCOMPARE(dialog->windowTitle(), QString("About"));
+      // Centred over the frame.
+      QVERIFY(
+          (dialog->geometry().center() - s.mainWindow()->geometry().center()).manhattanLength() <
+          8);
       QCOMPARE(rt::UpperBound(a.Control).value(), 2);
       QVERIFY(a.Control[1].get().get() == a.cb_ok.get());
       QVERIFY(a.Control[2].get().get() == a.st_copyright.get());

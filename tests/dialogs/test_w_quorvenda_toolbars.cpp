@@ -167,6 +167,10 @@ class TestToolbarsDialog : public QObject {
       QDialog* dialog = dlgtest::dialogOf(d);
       QVERIFY(dialog && dialog->isVisible() && dialog->isModal());
       QCOMPARE(dialog->windowTitle(), QString("Toolbars"));
+      // Centred over the frame.
+      QVERIFY(
+          (dialog->geometry().center() - s.mainWindow()->geometry().center()).manhattanLength() <
+          8);
 
       // The control list is the ten controls in declaration order.
       const std::vector<rt::Control*> expected{

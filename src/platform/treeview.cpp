@@ -49,18 +49,12 @@ class TreeWidget : public QTreeWidget {
 
 }  // namespace
 
-// The handle table. nodes[0] is the root level: its first/last are the first and last root items.
+// The handle table, in two parallel lists indexed by handle: the links that navigation follows
+// (the control's own, kept small so that a walk over many items stays in cache) and the rest of
+// each item's properties.
 struct TreeView::Tree {
-  struct Node {
-    std::int32_t parent = 0;
-    std::int32_t first = 0;  // first child
-    std::int32_t last = 0;   // last child
-    std::int32_t next = 0;   // next sibling
-    std::int32_t prev = 0;   // previous sibling
-    std::int32_t level = 0;
-    bool alive = true;
-    bool expanded = false;
-    bool expandedonce = false;
+  using Link = detail::TreeLink;
+  struct Props {
     String label{""};
     Any data;
     Integer pictureindex{0};
@@ -68,13 +62,13 @@ struct TreeView::Tree {
     Integer overlaypictureindex{0};
     Integer statepictureindex{0};
     Boolean bold{false};
-    QTreeWidgetItem* item = nullptr;  // the widget's row, while there is a widget
+    QTreeWidgetItem* row = nullptr;  // the widget's row, while there is a widget
   };
 
-  Tree() { nodes.emplace_back(); }
+  explicit Tree(std::vector<Link>& links) : links(links) { reset(); }
 
   bool live(std::int32_t h) const {
-    return h >= 0 && static_cast<std::size_t>(h) < nodes.size() && nodes[h].alive;
+    return h >= 0 && static_cast<std::size_t>(h) < links.size() && links[h].alive;
   }
   // A live item (not the root level).
   bool item(std::int32_t h) const { return h > 0 && live(h); }
@@ -82,18 +76,21 @@ struct TreeView::Tree {
   QTreeWidgetItem* rowOf(std::int32_t h) const {
     if (!hasWidget())
       return nullptr;
-    return h == 0 ? widget->invisibleRootItem() : nodes[h].item;
+    return h == 0 ? widget->invisibleRootItem() : props[h].row;
   }
 
   void addRow(std::int32_t h);
   void reset() {
-    nodes.clear();
-    nodes.emplace_back();
+    links.clear();
+    props.clear();
+    links.emplace_back();
+    props.emplace_back();
     live_count = 0;
     current = 0;
   }
 
-  std::vector<Node> nodes;
+  std::vector<Link>& links;
+  std::vector<Props> props;
   std::int32_t live_count = 0;
   std::int32_t current = 0;  // the current (selected) item, 0 for none
   bool checkboxes = false;
@@ -119,7 +116,7 @@ class TreeItem : public QTreeWidgetItem {
   QVariant data(int column, int role) const override {
     if (column != 0)
       return QTreeWidgetItem::data(column, role);
-    const TreeView::Tree::Node& node = tree_.nodes[handle_];
+    const TreeView::Tree::Props& node = tree_.props[handle_];
     switch (role) {
       case Qt::DisplayRole:
       case Qt::EditRole:
@@ -144,7 +141,7 @@ class TreeItem : public QTreeWidgetItem {
   void setData(int column, int role, const QVariant& value) override {
     if (column == 0 && role == Qt::CheckStateRole) {
       const bool checked = value.toInt() == Qt::Checked;
-      tree_.nodes[handle_].statepictureindex = Integer(checked ? 2 : 1);
+      tree_.props[handle_].statepictureindex = Integer(checked ? 2 : 1);
       emitDataChanged();
       return;
     }
@@ -165,12 +162,11 @@ std::int32_t handleOf(const QTreeWidgetItem* item) {
 }  // namespace
 
 void TreeView::Tree::addRow(std::int32_t h) {
-  Node& node = nodes[h];
   auto* row = new TreeItem(*this, h);
-  node.item = row;
+  props[h].row = row;
   // Appending to the parent row costs O(1): Qt only needs the parent's own index, which it caches.
-  rowOf(node.parent)->addChild(row);
-  if (node.expanded)
+  rowOf(links[h].parent)->addChild(row);
+  if (links[h].expanded)
     row->setExpanded(true);
 }
 
@@ -210,7 +206,7 @@ struct TreeViewView : ControlView {
 }  // namespace
 
 TreeView::TreeView(std::string className)
-    : Control(std::move(className)), tree_(std::make_unique<Tree>()) {
+    : Control(std::move(className)), tree_(std::make_unique<Tree>(links_)) {
   backcolor = Long(1073741824);  // window background
   borderstyle = Integer(5);      // lowered
   checkboxes.follow([this](const Boolean& v) {
@@ -254,69 +250,57 @@ std::unique_ptr<ControlView> TreeView::makeView() {
   QObject::connect(widget, &QTreeWidget::itemExpanded, &tree->receiver,
                    [tree](QTreeWidgetItem* row) {
                      if (std::int32_t h = handleOf(row); tree->item(h)) {
-                       tree->nodes[h].expanded = true;
-                       tree->nodes[h].expandedonce = true;
+                       tree->links[h].expanded = true;
+                       tree->links[h].expandedonce = true;
                      }
                    });
   QObject::connect(widget, &QTreeWidget::itemCollapsed, &tree->receiver,
                    [tree](QTreeWidgetItem* row) {
                      if (std::int32_t h = handleOf(row); tree->item(h))
-                       tree->nodes[h].expanded = false;
+                       tree->links[h].expanded = false;
                    });
   QObject::connect(
       widget, &QTreeWidget::currentItemChanged, &tree->receiver,
       [tree](QTreeWidgetItem* row, QTreeWidgetItem*) { tree->current = handleOf(row); });
 
   // Items inserted before the control was created: parents always have lower handles.
-  for (std::size_t h = 1; h < tree_->nodes.size(); ++h)
-    if (tree_->nodes[h].alive)
+  for (std::size_t h = 1; h < tree_->links.size(); ++h)
+    if (tree_->links[h].alive)
       tree_->addRow(static_cast<std::int32_t>(h));
   return view;
 }
 
-Long TreeView::FindItem(Integer navigation, Long handle) {
-  ++counters_.findItem;
-  if (navigation.isNull() || handle.isNull())
-    return Long();
+Long TreeView::findOther(int navigation, std::int32_t h) {
   const Tree& t = *tree_;
-  const std::int32_t h = handle.value();
-  auto found = [](std::int32_t x) { return Long(x > 0 ? x : -1); };
-  switch (navigation.value()) {
-    case RootTreeItem:
-      return found(t.nodes[0].first);
-    case NextTreeItem:
-      return t.item(h) ? found(t.nodes[h].next) : Long(-1);
+  switch (navigation) {
     case PreviousTreeItem:
-      return t.item(h) ? found(t.nodes[h].prev) : Long(-1);
+      return t.item(h) ? found(t.links[h].prev) : Long(-1);
     case ParentTreeItem:
-      return t.item(h) ? found(t.nodes[h].parent) : Long(-1);
-    case ChildTreeItem:
-      // Handle 0 is the root level, whose children are the root items.
-      return t.live(h) ? found(t.nodes[h].first) : Long(-1);
+      return t.item(h) ? found(t.links[h].parent) : Long(-1);
     case FirstVisibleTreeItem: {
       if (t.hasWidget())
         if (std::int32_t top = handleOf(t.widget->itemAt(0, 0)); t.item(top))
           return Long(top);
-      return found(t.nodes[0].first);
+      return found(t.links[0].first);
     }
     case NextVisibleTreeItem: {
       if (!t.item(h))
         return Long(-1);
-      if (t.nodes[h].expanded && t.nodes[h].first)
-        return Long(t.nodes[h].first);
-      for (std::int32_t x = h; x != 0; x = t.nodes[x].parent)
-        if (t.nodes[x].next)
-          return Long(t.nodes[x].next);
+      if (t.links[h].expanded && t.links[h].first)
+        return Long(t.links[h].first);
+      for (std::int32_t x = h; x != 0; x = t.links[x].parent)
+        if (t.links[x].next)
+          return Long(t.links[x].next);
       return Long(-1);
     }
     case PreviousVisibleTreeItem: {
       if (!t.item(h))
         return Long(-1);
-      std::int32_t x = t.nodes[h].prev;
+      std::int32_t x = t.links[h].prev;
       if (!x)
-        return found(t.nodes[h].parent);
-      while (t.nodes[x].expanded && t.nodes[x].last)
-        x = t.nodes[x].last;
+        return found(t.links[h].parent);
+      while (t.links[x].expanded && t.links[x].last)
+        x = t.links[x].last;
       return Long(x);
     }
     case CurrentTreeItem:
@@ -334,18 +318,19 @@ Integer TreeView::GetItem(Long handle, TreeViewItem& item) {
   const std::int32_t h = handle.value();
   if (!t.item(h))
     return Integer(-1);
-  const Tree::Node& node = t.nodes[h];
+  const Tree::Link& link = t.links[h];
+  const Tree::Props& node = t.props[h];
   item.itemhandle = Long(h);
   item.label = node.label;
   item.data = node.data;
-  item.level = Integer(node.level);
+  item.level = Integer(link.level);
   item.pictureindex = node.pictureindex;
   item.selectedpictureindex = node.selectedpictureindex;
   item.overlaypictureindex = node.overlaypictureindex;
   item.statepictureindex = node.statepictureindex;
-  item.children = Boolean(node.first != 0);
-  item.expanded = Boolean(node.expanded);
-  item.expandedonce = Boolean(node.expandedonce);
+  item.children = Boolean(link.first != 0);
+  item.expanded = Boolean(link.expanded);
+  item.expandedonce = Boolean(link.expandedonce);
   item.selected = Boolean(t.current == h);
   item.hasfocus = Boolean(t.current == h && t.hasWidget() && t.widget->hasFocus());
   item.bold = node.bold;
@@ -360,7 +345,7 @@ Integer TreeView::SetItem(Long handle, const TreeViewItem& item) {
   const std::int32_t h = handle.value();
   if (!t.item(h))
     return Integer(-1);
-  Tree::Node& node = t.nodes[h];
+  Tree::Props& node = t.props[h];
   node.label = item.label;
   node.data = item.data;
   node.pictureindex = item.pictureindex;
@@ -370,7 +355,7 @@ Integer TreeView::SetItem(Long handle, const TreeViewItem& item) {
   node.bold = item.bold;
   if (QTreeWidgetItem* row = t.rowOf(h))
     static_cast<TreeItem*>(row)->changed();
-  if (item.expanded.isTrue() != node.expanded) {
+  if (item.expanded.isTrue() != t.links[h].expanded) {
     if (item.expanded.isTrue()) {
       ExpandItem(handle);
     } else {
@@ -402,14 +387,17 @@ Long TreeView::InsertItemLast(Long parent, const TreeViewItem& item) {
   const std::int32_t p = parent.value();
   if (!t.live(p))
     return Long(-1);
-  if (t.nodes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+  if (t.links.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     return Long(-1);  // out of handles
-  const auto h = static_cast<std::int32_t>(t.nodes.size());
-  t.nodes.emplace_back();
-  Tree::Node& node = t.nodes.back();
-  Tree::Node& up = t.nodes[p];
-  node.parent = p;
-  node.level = up.level + 1;
+  const auto h = static_cast<std::int32_t>(t.links.size());
+  t.links.emplace_back();
+  t.props.emplace_back();
+  Tree::Link& link = t.links.back();
+  Tree::Link& up = t.links[p];
+  Tree::Props& node = t.props.back();
+  link.parent = p;
+  link.level = up.level + 1;
+  link.expanded = item.expanded.isTrue();
   node.label = item.label;
   node.data = item.data;
   node.pictureindex = item.pictureindex;
@@ -419,10 +407,9 @@ Long TreeView::InsertItemLast(Long parent, const TreeViewItem& item) {
   node.statepictureindex =
       t.checkboxes && item.statepictureindex.value() == 0 ? Integer(1) : item.statepictureindex;
   node.bold = item.bold;
-  node.expanded = item.expanded.isTrue();
-  node.prev = up.last;
+  link.prev = up.last;
   if (up.last) {
-    t.nodes[up.last].next = h;
+    t.links[up.last].next = h;
   } else {
     up.first = h;
   }
@@ -448,19 +435,19 @@ Integer TreeView::DeleteItem(Long handle) {
   if (!t.item(h))
     return Integer(-1);
 
-  Tree::Node& node = t.nodes[h];
-  if (node.prev) {
-    t.nodes[node.prev].next = node.next;
+  const Tree::Link link = t.links[h];
+  if (link.prev) {
+    t.links[link.prev].next = link.next;
   } else {
-    t.nodes[node.parent].first = node.next;
+    t.links[link.parent].first = link.next;
   }
-  if (node.next) {
-    t.nodes[node.next].prev = node.prev;
+  if (link.next) {
+    t.links[link.next].prev = link.prev;
   } else {
-    t.nodes[node.parent].last = node.prev;
+    t.links[link.parent].last = link.prev;
   }
   if (QTreeWidgetItem* row = t.rowOf(h)) {
-    t.rowOf(node.parent)->removeChild(row);
+    t.rowOf(link.parent)->removeChild(row);
     deleteDetached(row);
   }
   // Each item dies once, so the walk over the subtree is paid for by the item's insertion.
@@ -468,11 +455,11 @@ Integer TreeView::DeleteItem(Long handle) {
   while (!pending.empty()) {
     const std::int32_t x = pending.back();
     pending.pop_back();
-    for (std::int32_t c = t.nodes[x].first; c != 0; c = t.nodes[c].next)
+    for (std::int32_t c = t.links[x].first; c != 0; c = t.links[c].next)
       pending.push_back(c);
-    Tree::Node& dead = t.nodes[x];
-    dead = Tree::Node{};
-    dead.alive = false;
+    t.links[x] = Tree::Link{};
+    t.links[x].alive = false;
+    t.props[x] = Tree::Props{};
     if (t.current == x)
       t.current = 0;
     --t.live_count;
@@ -489,8 +476,8 @@ Integer TreeView::ExpandItem(Long handle) {
   const std::int32_t h = handle.value();
   if (!t.item(h))
     return Integer(-1);
-  t.nodes[h].expanded = true;
-  t.nodes[h].expandedonce = true;
+  t.links[h].expanded = true;
+  t.links[h].expandedonce = true;
   if (QTreeWidgetItem* row = t.rowOf(h))
     row->setExpanded(true);
   return Integer(1);
@@ -503,7 +490,7 @@ Integer TreeView::CollapseItem(Long handle) {
   const std::int32_t h = handle.value();
   if (!t.item(h))
     return Integer(-1);
-  t.nodes[h].expanded = false;
+  t.links[h].expanded = false;
   if (QTreeWidgetItem* row = t.rowOf(h))
     row->setExpanded(false);
   return Integer(1);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/control.h"
 #include "platform/property.h"
@@ -51,6 +52,21 @@ struct TreeViewItem {
   Boolean bold{false};
 };
 
+namespace detail {
+// An item's place in the tree: what navigation follows.
+struct TreeLink {
+  std::int32_t parent = 0;
+  std::int32_t first = 0;  // first child
+  std::int32_t last = 0;   // last child
+  std::int32_t next = 0;   // next sibling
+  std::int32_t prev = 0;   // previous sibling
+  std::int32_t level = 0;
+  bool alive = true;
+  bool expanded = false;
+  bool expandedonce = false;
+};
+}  // namespace detail
+
 class TreeView : public Control {
  public:
   explicit TreeView(std::string className = "treeview");
@@ -70,7 +86,24 @@ class TreeView : public Control {
 
   // The handle found from `handle` by `navigation`, or -1 when there is none. ChildTreeItem and
   // NextTreeItem see the children of collapsed items as well.
-  Long FindItem(Integer navigation, Long handle);
+  Long FindItem(Integer navigation, Long handle) {
+    ++counters_.findItem;
+    if (navigation.isNull() || handle.isNull())
+      return Long();
+    // The codes a walk uses are answered here; the others need the widget.
+    const std::int32_t h = handle.value();
+    switch (navigation.value()) {
+      case RootTreeItem:
+        return found(links_[0].first);
+      case NextTreeItem:
+        return isItem(h) ? found(links_[h].next) : Long(-1);
+      case ChildTreeItem:
+        // Handle 0 is the root level, whose children are the root items.
+        return isLive(h) ? found(links_[h].first) : Long(-1);
+      default:
+        return findOther(navigation.value(), h);
+    }
+  }
   Long FindItem(TreeNavigation navigation, Long handle) {
     return FindItem(Integer(static_cast<int>(navigation)), handle);
   }
@@ -108,6 +141,16 @@ class TreeView : public Control {
   std::unique_ptr<ControlView> makeView() override;
 
  private:
+  bool isLive(std::int32_t h) const {
+    return h >= 0 && static_cast<std::size_t>(h) < links_.size() && links_[h].alive;
+  }
+  bool isItem(std::int32_t h) const { return h > 0 && isLive(h); }
+  static Long found(std::int32_t h) { return Long(h > 0 ? h : -1); }
+  Long findOther(int navigation, std::int32_t h);
+
+  // Indexed by handle; index 0 is the root level, whose first and last child are the first and
+  // last root items. The rest of each item's properties lives with the widget side.
+  std::vector<detail::TreeLink> links_;
   std::unique_ptr<Tree> tree_;
   Counters counters_;
 };

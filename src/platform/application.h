@@ -30,20 +30,11 @@ Ref<Application> GetApplication();
 
 // Creates the application object, runs its create and open events, runs the event loop until the
 // last window has closed, then runs its destroy event. The command line is not handed to Qt.
+int runApplication(const std::function<Application*()>& make);
 template <class App>
 int Run() {
-  extern int runApplication(const std::function<Application*()>& make);
-
-  // The same start and end without the event loop, for code that runs its own (tests, benchmarks):
-  // create and open the application object; then close whatever windows are left and destroy it.
-  Ref<Application> startApplication(Application * app);
-  void finishApplication(const Ref<Application>& app);
-  // What happens when the last main window has closed; by default the event loop ends with 0.
-  std::function<void()> setQuitHandler(std::function<void()> handler);
-  void requestQuit();
   return runApplication([] { return new App(); });
 }
-int runApplication(const std::function<Application*()>& make);
 
 // The same start and end without the event loop, for code that runs its own (tests, benchmarks):
 // create and open the application object; then close whatever windows are left and destroy it.

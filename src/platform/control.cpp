@@ -2,13 +2,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <vector>
 
@@ -31,9 +31,10 @@ void orderTabs(Window* window) {
       continue;
     QWidget* widget = control->view()->widget;
     if (control->taborder > 0) {
-      sequence.emplace_back(control->taborder.value(), widget);
       if (widget->focusPolicy() != Qt::NoFocus)
         widget->setFocusPolicy(Qt::StrongFocus);
+      for (QWidget* stop : control->view()->tabSlot())
+        sequence.emplace_back(control->taborder.value(), stop);
     } else if (widget->focusPolicy() != Qt::NoFocus) {
       widget->setFocusPolicy(Qt::ClickFocus);
     }
@@ -48,11 +49,29 @@ QString widgetText(const String& text) {
   return qs(text);
 }
 
+// While code sets a check state, the widgets' change signals run no script: `clicked` is the
+// user's. (The signals still reach the rest of the window layer, such as the Tab order.)
+bool settingFromCode = false;
+class FromCode {
+ public:
+  FromCode() : previous_(settingFromCode) { settingFromCode = true; }
+  ~FromCode() { settingFromCode = previous_; }
+  FromCode(const FromCode&) = delete;
+  FromCode& operator=(const FromCode&) = delete;
+
+ private:
+  bool previous_;
+};
+
 struct ButtonView : ControlView {
   QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget.data()); }
 };
 
 }  // namespace
+
+QList<QWidget*> ControlView::tabSlot() {
+  return {widget.data()};
+}
 
 void ControlView::apply(Control& control) {
   QWidget* w = widget;
@@ -129,7 +148,6 @@ CommandButton::CommandButton() : Control("commandbutton") {}
 std::unique_ptr<ControlView> CommandButton::makeView() {
   auto view = std::make_unique<ButtonView>();
   auto* button = new QPushButton(widgetText(text.stored()));
-  button->setAutoDefault(false);
   button->setDefault(default_.isTrue());
   view->widget = button;
   QObject::connect(button, &QPushButton::clicked, [this] { clickControl(this); });
@@ -166,12 +184,15 @@ std::unique_ptr<ControlView> CheckBox::makeView() {
   view->widget = box;
   QPointer<QCheckBox> guard(box);
   // The state changes first, then `clicked` runs; a change from code runs no script.
-  QObject::connect(box, &QCheckBox::toggled, [this] { clickControl(this); });
+  QObject::connect(box, &QCheckBox::toggled, [this] {
+    if (!settingFromCode)
+      clickControl(this);
+  });
   checked.follow(
       [guard](const Boolean& v) {
         if (!guard)
           return;
-        QSignalBlocker block(guard);
+        FromCode quiet;
         guard->setChecked(v.isTrue());
       },
       [this, guard]() -> Boolean {
@@ -197,14 +218,14 @@ std::unique_ptr<ControlView> RadioButton::makeView() {
   QPointer<QRadioButton> guard(radio);
   // The runtime makes the clicked button the checked one of its group before `clicked` runs.
   QObject::connect(radio, &QRadioButton::toggled, [this](bool on) {
-    if (on)
+    if (on && !settingFromCode)
       clickControl(this);
   });
   checked.follow(
       [guard](const Boolean& v) {
         if (!guard)
           return;
-        QSignalBlocker block(guard);
+        FromCode quiet;
         if (v.isTrue()) {
           guard->setChecked(true);
         } else {
@@ -229,41 +250,56 @@ std::unique_ptr<ControlView> RadioButton::makeView() {
 GroupBox::GroupBox() : Control("groupbox") {}
 
 namespace {
-// A group box stands behind the controls it encloses; tabbing to it moves on to its checked
-// radio button (or its first one), as users of dialogs expect.
-struct GroupBoxView : ControlView, QObject {
+// A group box stands behind the controls it encloses. In the Tab sequence it stands for its
+// radio buttons: Tab reaches the checked one (or the first), as users of dialogs expect.
+struct GroupBoxView : ControlView {
   void apply(Control& control) override {
     ControlView::apply(control);
-    if (widget) {
+    if (widget)
       widget->lower();
-      widget->installEventFilter(this);
-    }
   }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::FocusIn || watched != widget || !widget->parentWidget())
-      return false;
-    QRadioButton* target = nullptr;
+  QList<QRadioButton*> radios() const {
+    QList<QRadioButton*> inside;
+    if (!widget || !widget->parentWidget())
+      return inside;
     for (auto* radio :
-         widget->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
-      if (!widget->geometry().contains(radio->geometry()))
-        continue;
-      if (radio->isChecked() || !target)
-        target = radio;
-      if (radio->isChecked())
-        break;
+         widget->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+      if (widget->geometry().contains(radio->geometry()))
+        inside << radio;
+    std::stable_sort(inside.begin(), inside.end(), [](QRadioButton* a, QRadioButton* b) {
+      return a->y() < b->y() || (a->y() == b->y() && a->x() < b->x());
+    });
+    return inside;
+  }
+  // Puts the group's radio buttons where the box stands in the Tab sequence; only the one that
+  // Tab should reach takes Tab focus.
+  QList<QWidget*> tabSlot() override {
+    QList<QWidget*> slot;
+    widget->setFocusPolicy(Qt::NoFocus);
+    for (QRadioButton* radio : radios()) {
+      slot << radio;
+      QObject::connect(radio, &QRadioButton::toggled, widget, [this] { passTabFocus(); });
     }
-    if (target)
-      target->setFocus(Qt::TabFocusReason);
-    return false;
+    passTabFocus();
+    return slot;
+  }
+  void passTabFocus() {
+    const QList<QRadioButton*> group = radios();
+    QRadioButton* target = group.isEmpty() ? nullptr : group.first();
+    for (QRadioButton* radio : group)
+      if (radio->isChecked())
+        target = radio;
+    for (QRadioButton* radio : group)
+      radio->setFocusPolicy(radio == target ? Qt::StrongFocus : Qt::ClickFocus);
   }
 };
+
 }  // namespace
 
 std::unique_ptr<ControlView> GroupBox::makeView() {
   auto view = std::make_unique<GroupBoxView>();
   auto* box = new QGroupBox(widgetText(text.stored()));
   applyColours(box, *this);
-  box->setFocusPolicy(Qt::TabFocus);
   view->widget = box;
   QPointer<QGroupBox> guard(box);
   text.follow([guard](const String& v) {

@@ -19,6 +19,8 @@ struct ControlView {
   }
   // Puts the control's properties on the widget once it exists (fonts, colours, geometry).
   virtual void apply(Control& control);
+  // The widgets that stand for the control in the window's Tab sequence, in order.
+  virtual QList<QWidget*> tabSlot();
   QPointer<QWidget> widget;
 };
 

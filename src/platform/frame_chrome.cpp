@@ -51,6 +51,8 @@ class FloatingToolbarWindow : public QWidget {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Showing it must not take the keyboard from the dialog that floated it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
   }
   void hold(QToolBar* bar) {
     layout()->addWidget(bar);
@@ -316,6 +318,8 @@ void FrameChrome::floatOut() {
     floatingNow_ = true;
   }
   floating_->setVisible(toolbarVisible_);
+  if (QWidget* modal = QApplication::activeModalWidget())
+    modal->activateWindow();
 }
 
 void FrameChrome::setToolbarVisible(bool visible) {

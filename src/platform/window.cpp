@@ -191,10 +191,17 @@ Window::Window(std::string className) : Object(std::move(className)) {
           return host_->chrome->alignment();
         return toolbaralignment.stored();
       });
-  toolbarvisible.follow([this](const Boolean& value) {
-    if (host_ && host_->chrome)
-      host_->chrome->setToolbarVisible(value.isTrue());
-  });
+  toolbarvisible.follow(
+      [this](const Boolean& value) {
+        if (host_ && host_->chrome)
+          host_->chrome->setToolbarVisible(value.isTrue());
+      },
+      [this]() -> Boolean {
+        // The user can hide a floating toolbar with its close box.
+        if (host_ && host_->chrome)
+          return Boolean(host_->chrome->toolbarVisible());
+        return toolbarvisible.stored();
+      });
 }
 
 Window::~Window() {

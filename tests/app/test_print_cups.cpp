@@ -2,10 +2,9 @@
 // (scripts/cups-pdf-printer.sh run), whose PDF output lands in $QV_PDF_OUT.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QTest>
 
 #include "app/w_quorvenda_frame.h"
@@ -26,21 +25,10 @@ class TestPrintCups : public QObject {
     s.openSheet("Untitled for Sheet 1");
     s.choose({"&File", "&Print"});
     QVERIFY(failures.empty());
-    // The queue writes the file while the job runs: wait until it exists and stops growing.
-    QElapsedTimer clock;
-    clock.start();
-    QStringList pdfs;
-    qint64 lastSize = -1;
-    while (clock.elapsed() < 60000) {
-      pdfs = QDir(out).entryList({"*.pdf"}, QDir::Files);
-      if (!pdfs.isEmpty()) {
-        const qint64 size = QFileInfo(QDir(out).filePath(pdfs.first())).size();
-        if (size > 0 && size == lastSize)
-          break;
-        lastSize = size;
-      }
-      QTest::qWait(300);
-    }
+    // The queue writes the file while the job runs: wait until the job has finished.
+    const QString queue = qEnvironmentVariable("QV_CUPS_PDF_PRINTER_SH");
+    QCOMPARE(QProcess::execute(queue, {"wait", out, "1", "60"}), 0);
+    const QStringList pdfs = QDir(out).entryList({"*.pdf"}, QDir::Files);
     QCOMPARE(pdfs.size(), 1);
     QFile pdf(QDir(out).filePath(pdfs.first()));
     QVERIFY(pdf.open(QIODevice::ReadOnly));

@@ -434,8 +434,6 @@ class TestToolbarsDialog : public QObject {
     QVERIFY(!toolbarShown(s));
     viaMenu(s, [&](Dialog& d) {
       QCOMPARE(checkedRadios(d), QStringList{"&Floating"});
-      QEXPECT_FAIL("", "toolbarvisible keeps its stored value when the floating window is closed",
-                   Abort);
       QCOMPARE(visibleButton(d)->text(), QString("&Show"));
       click(visibleButton(d));
       QVERIFY(toolbarShown(s));
@@ -593,8 +591,6 @@ class TestToolbarsDialog : public QObject {
         QCOMPARE(visibleButton(d)->text(), QString("&Hide"));
       }
     });
-    QEXPECT_FAIL("on Done", "command buttons are never auto-default: Enter on Done presses Hide",
-                 Abort);
     QCOMPARE(openAfter, !closes);
     QVERIFY(toolbarShown(s));
     verifyToolbarAt(s, rt::AlignAtTop);
@@ -623,8 +619,6 @@ class TestToolbarsDialog : public QObject {
         QTRY_COMPARE(chromeOf(s)->alignment().value(), move.alignment);
         verifyToolbarAt(s, move.alignment);
         // The modal dialog keeps the keyboard while the toolbar moves behind it.
-        if (move.alignment == rt::Floating)
-          QEXPECT_FAIL("", "showing the floating toolbar window activates it", Continue);
         QCOMPARE(QApplication::activeWindow(), dialog);
         if (QApplication::activeWindow() != dialog) {
           dialog->activateWindow();
@@ -655,13 +649,11 @@ class TestToolbarsDialog : public QObject {
       QVERIFY(!(textBox(d)->focusPolicy() & Qt::TabFocus));
       QVERIFY(!(tipsBox(d)->focusPolicy() & Qt::TabFocus));
 
-      widgetOf<QGroupBox>(d.gb_options)->setFocus(Qt::TabFocusReason);
+      // The group stands in the Tab sequence for its checked radio button.
+      doneButton(d)->setFocus(Qt::OtherFocusReason);
+      dlgtest::typeKey(dialog, Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), radioFor(d, rt::AlignAtRight));
       dlgtest::typeKey(dialog, Qt::Key_Tab);
-      QEXPECT_FAIL("",
-                   "Tab from the group's radio button lands on the group box, which hands the "
-                   "focus straight back",
-                   Abort);
       QCOMPARE(QApplication::focusWidget(), visibleButton(d));
       const QWidget* expected[] = {doneButton(d), radioFor(d, rt::AlignAtRight), visibleButton(d),
                                    doneButton(d), radioFor(d, rt::AlignAtRight)};

@@ -142,10 +142,10 @@ void FrameChrome::showMenu(Menu* menu) {
         bar->addMenu(sub);
         sub->menuAction()->setVisible(title->visible.get().isTrue());
         sub->menuAction()->setEnabled(title->enabled.get().isTrue());
-        if (!listed_.contains(sub)) {
-          listed_.insert(sub);
+        // Marked on the menu itself: a later menu at the same address is another menu.
+        if (!sub->property("qvWindowList").toBool()) {
+          sub->setProperty("qvWindowList", true);
           connect(sub, &QMenu::aboutToShow, this, [this, sub] { rebuildWindowList(sub); });
-          connect(sub, &QObject::destroyed, this, [this, sub] { listed_.remove(sub); });
         }
       } else {
         bar->addAction(title->view()->action);
@@ -228,7 +228,8 @@ void FrameChrome::rebuildToolbar() {
       toolbar_->addWidget(gap);
     }
     QAction* action = item->view()->action;
-    action->setIcon(stockIcon(item->toolbaritemname.str(), toolbar_->style()));
+    if (action->icon().isNull())
+      action->setIcon(stockIcon(item->toolbaritemname.str(), toolbar_->style()));
     toolbar_->addAction(action);
     if (QWidget* button = toolbar_->widgetForAction(action))
       button->installEventFilter(this);

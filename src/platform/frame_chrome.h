@@ -65,7 +65,6 @@ class FrameChrome : public QObject {
   QPointer<QLabel> microHelp_;
   Ref<Menu> shown_;
   std::vector<QPointer<QAction>> windowList_;
-  QSet<QMenu*> listed_;  // title menus whose window list is kept up
   bool floatingNow_ = false;
   bool toolbarVisible_ = true;
 };

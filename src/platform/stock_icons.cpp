@@ -32,11 +32,18 @@ const std::map<std::string, Stock>& stocks() {
 }  // namespace
 
 QIcon stockIcon(const std::string& name, const QStyle* style) {
-  auto found = stocks().find(name);
-  if (found == stocks().end())
-    return style->standardIcon(QStyle::SP_FileIcon);
-  return QIcon::fromTheme(QLatin1String(found->second.theme),
-                          style->standardIcon(found->second.fallback));
+  // Decoding the style's pictures is costly and every menu swap asks again: keep each icon.
+  static std::map<std::pair<std::string, const QStyle*>, QIcon> made;
+  auto key = std::make_pair(name, style);
+  if (auto found = made.find(key); found != made.end())
+    return found->second;
+  auto stock = stocks().find(name);
+  QIcon icon = stock == stocks().end()
+                   ? style->standardIcon(QStyle::SP_FileIcon)
+                   : QIcon::fromTheme(QLatin1String(stock->second.theme),
+                                      style->standardIcon(stock->second.fallback));
+  made.emplace(key, icon);
+  return icon;
 }
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,8 +180,15 @@ class TestMenuTreeWindow : public QObject {
 
     // The tree takes the first tab stop, then the text box, then the button.
     QCOMPARE(tree->focusPolicy(), Qt::StrongFocus);
-    tree->setFocus();
-    QVERIFY(tree->nextInFocusChain() == editOf(w) || QApplication::focusWidget() == tree);
+    std::vector<QWidget*> order;
+    const std::vector<QWidget*> controls{tree, editOf(w), buttonOf(w)};
+    // The window's client widget starts its part of the focus chain.
+    QWidget* next = tree->parentWidget();
+    for (int step = 0; step < 50 && order.size() < 3; ++step, next = next->nextInFocusChain())
+      if (std::find(controls.begin(), controls.end(), next) != controls.end() &&
+          std::find(order.begin(), order.end(), next) == order.end())
+        order.push_back(next);
+    QCOMPARE(order, controls);
   }
 
   void closesAndOpensAgain() {

@@ -278,9 +278,10 @@ Long TreeView::findOther(int navigation, std::int32_t h) {
     case ParentTreeItem:
       return t.item(h) ? found(t.links[h].parent) : Long(-1);
     case FirstVisibleTreeItem: {
-      if (t.hasWidget())
+      if (t.hasWidget()) {
         if (std::int32_t top = handleOf(t.widget->itemAt(0, 0)); t.item(top))
           return Long(top);
+      }
       return found(t.links[0].first);
     }
     case NextVisibleTreeItem: {

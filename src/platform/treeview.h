@@ -90,7 +90,7 @@ class TreeView : public Control {
     ++counters_.findItem;
     if (navigation.isNull() || handle.isNull())
       return Long();
-    // The codes a walk uses are answered here; the others need the widget.
+    // The codes that a walk uses, two calls per item, are answered here inline.
     const std::int32_t h = handle.value();
     switch (navigation.value()) {
       case RootTreeItem:

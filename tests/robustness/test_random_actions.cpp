@@ -1,0 +1,1335 @@
+// Random user actions, drawn from a seeded generator, against the running application. After
+// every action the program must still be in a state that its rules allow: the sheet manager
+// lists exactly the sheets on screen, every sheet keeps the title it was numbered with when it
+// opened, the shown menu is the active sheet's (or the frame's) with the right items enabled, the
+// toolbar follows what the settings dialog did, and every runtime error raised is one that a
+// failure path of the program explains.
+//
+// QV_SEED chooses the seed (default below), QV_ACTIONS the number of actions. A failure names
+// the seed and the last actions; the same seed repeats the same actions. QV_TRAIL=1 prints every
+// action as it goes (run with -maxwarnings 0).
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWidgetAction>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/w_quorvenda_frame.h"
+#include "dialogs/w_quorvenda_about.h"
+#include "dialogs/w_quorvenda_toolbars.h"
+#include "menus/m_quorvenda_frame.h"
+#include "menutree/w_menutree.h"
+#include "platform/application.h"
+#include "platform/control_view.h"
+#include "platform/frame_chrome.h"
+#include "platform/menu_view.h"
+#include "platform/printing.h"
+#include "platform/window_host.h"
+#include "sheets/n_quorvenda_sheetmanager.h"
+#include "sheets/w_quorvenda_basesheet.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 20240611;
+constexpr std::uint64_t kDefaultActions = 20000;
+// Open sheets are capped so that every action stays cheap.
+constexpr int kMaxSheets = 40;
+// Every press of the menu tree's button appends the whole tree to its text box; a few presses per
+// window say all there is to say.
+constexpr int kMaxPresses = 3;
+constexpr std::size_t kTrailShown = 50;
+// The frame menu: five titles and 41 items below them.
+constexpr long kMenuItems = 46;
+
+const QStringList kKinds{"Untitled for Sheet 1", "Untitled for Sheet 2", "Untitled for Sheet 3"};
+const QStringList kTitles{"&File", "主演", "&Edit", "&Window", "&Help"};
+// The arrangement items of the Window menu, with the arrangement each one asks for.
+const QStringList kArrangements{"Tile &Vertical", "Tile &Horizontal", "&Layer", "&Cascade",
+                                "Arrange &Icons"};
+const std::vector<QStringList> kSheetOnly{
+    {"&File", "&Close"},           {"&File", "&Print"},
+    {"&Window", "Tile &Vertical"}, {"&Window", "Tile &Horizontal"},
+    {"&Window", "&Layer"},         {"&Window", "&Cascade"},
+    {"&Window", "Arrange &Icons"}};
+const std::vector<QStringList> kNeverEnabled{{"&Edit", "&Undo"},
+                                             {"&Edit", "Cu&t"},
+                                             {"&Edit", "&Copy"},
+                                             {"&Edit", "&Paste"},
+                                             {"&Edit", "Clear"},
+                                             {"&Help", "Help &Index"},
+                                             {"&Help", "&Search for Help on..."}};
+const std::vector<QStringList> kAlwaysEnabled{
+    {"&File", "&New"},         {"&File", "&Open..."}, {"&File", "Print Set&up..."},
+    {"&File", "&Toolbars..."}, {"&File", "E&xit"},    {"主演", "主演1", "歌曲"},
+    {"&Help", "&About..."}};
+
+std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
+  bool ok = false;
+  const qulonglong value = qEnvironmentVariable(name).toULongLong(&ok, 0);
+  return ok ? value : fallback;
+}
+
+QString caption(const QAction* action) {
+  return action->text().section('\t', 0, 0);
+}
+
+// The toolbar settings that the dialog changes.
+struct ToolbarModel {
+  int alignment = rt::AlignAtTop;
+  bool visible = true;
+  bool text = false;
+  bool tips = true;
+};
+
+// What the test expects of one open sheet.
+struct SheetModel {
+  rt::Ref<w_quorvenda_basesheet> sheet;
+  QPointer<QMdiSubWindow> sub;
+  int kind = 0;  // 1 to 3
+  QString title;
+};
+
+// A menu item of the shown menu bar: the captions that lead to it and its action.
+struct Leaf {
+  QStringList path;
+  QAction* action;
+};
+
+// Notes, while the frame closes at the end, whether each sheet had left the manager's list by the
+// time it went off screen.
+class ClosingProbe : public QObject {
+ public:
+  std::map<QObject*, rt::Ref<w_quorvenda_basesheet>> watched;
+  std::vector<QString> problems;
+  int reported = 0;
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::Hide)
+      return false;
+    auto found = watched.find(object);
+    if (found == watched.end())
+      return false;
+    rt::Ref<w_quorvenda_basesheet> sheet = found->second;
+    watched.erase(found);
+    rt::Ref<w_quorvenda_frame> frame = global::w_quorvenda_frame;
+    if (!frame.isValid() || !frame->inv_sheetmgt.isValid()) {
+      problems.push_back("a sheet went off screen after the frame and its manager");
+      return false;
+    }
+    rt::Ref<n_quorvenda_sheetmanager> manager = frame->inv_sheetmgt;
+    for (rt::Long i = 1; i <= manager->iw_opensheets.upperBound(); i = i + 1)
+      if (manager->iw_opensheets[i].get() == sheet)
+        problems.push_back("a sheet went off screen while still in the manager's list");
+    ++reported;
+    return false;
+  }
+};
+
+class RandomUser {
+ public:
+  RandomUser(qvtest::Session& s, std::uint64_t seed) : s_(s), seed_(seed), rng_(seed) {
+    s_.onModal = [this](rt::Window& window) { onModal(window); };
+    frame_ = s_.frame();
+    main_ = s_.mainWindow();
+    mdi_ = s_.mdi();
+    chrome_ = rt::hostOf(frame_.peek())->chrome.get();
+    frameMenu_ = frame_->menuid;
+    rt::Ref<rt::Application> app = rt::GetApplication();
+    toolbar_.alignment = frame_->toolbaralignment.get().value();
+    toolbar_.visible = frame_->toolbarvisible.get().isTrue();
+    toolbar_.text = app->toolbartext.get().isTrue();
+    toolbar_.tips = app->toolbartips.get().isTrue();
+    rt::setPrinterFactory([this] {
+      ++printJobs_;
+      auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(printDir_.filePath("sheet.pdf"));
+      return printer;
+    });
+    rt::setPrintSetupHandler([this](QPrinter&) {
+      ++printSetups_;
+      return 1;
+    });
+    rt::setPrintFailureHandler([this](const std::string& message) {
+      fail("a print job failed: " + QString::fromStdString(message));
+    });
+  }
+
+  ~RandomUser() {
+    s_.onModal = {};
+    rt::setPrinterFactory({});
+    rt::setPrintSetupHandler({});
+    rt::setPrintFailureHandler({});
+  }
+
+  bool start() {
+    note("start");
+    return verify();
+  }
+
+  // One random action and the checks after it; false once something is wrong.
+  bool step(std::uint64_t number) {
+    number_ = number;
+    ensureFrameActive();
+    int total = 0;
+    for (const Choice& choice : choices_)
+      total += choice.weight;
+    // An action that does not apply now (no sheet to close, say) gives way to another draw.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      int drawn = pick(total);
+      for (const Choice& choice : choices_) {
+        if (drawn < choice.weight) {
+          const bool applied = (this->*choice.act)();
+          if (!failure_.isEmpty())
+            return false;
+          if (applied) {
+            ++done_[choice.name];
+            return verify();
+          }
+          break;
+        }
+        drawn -= choice.weight;
+      }
+    }
+    note("(nothing applied)");
+    return verify();
+  }
+
+  // How often each kind of action ran, and what came of them.
+  QString summary() const {
+    QStringList parts;
+    for (const auto& [name, count] : done_)
+      parts << QString("%1 %2").arg(name).arg(count);
+    return parts.join(", ") + QString(
+                                  "; %1 sheets opened, at most %2 at once, %3 expected 20502 "
+                                  "errors, %4 print jobs, %5 message boxes")
+                                  .arg(opened_)
+                                  .arg(maxSheets_)
+                                  .arg(expectedErrors_.size())
+                                  .arg(printJobs_)
+                                  .arg(boxes_);
+  }
+
+  // Exit, as the user ends the run: every sheet reports its closing and the application quits.
+  bool finish() {
+    number_ += 1;
+    ensureFrameActive();
+    ClosingProbe probe;
+    for (const SheetModel& m : sheets_) {
+      probe.watched[m.sub.data()] = m.sheet;
+      m.sub->installEventFilter(&probe);
+    }
+    const std::size_t open = sheets_.size();
+    QWidget* exitButton = toolbarButtonFor("Exit");
+    if (exitButton && exitButton->isVisible() && pick(2) == 0) {
+      note("toolbar button Exit");
+      QTest::mouseClick(exitButton, Qt::LeftButton);
+    } else {
+      note("menu File > Exit");
+      QAction* exit = s_.action({"&File", "E&xit"});
+      if (!exit)
+        return fail("File > Exit is not on the menu");
+      exit->trigger();
+    }
+    qvtest::Session::settle();
+    for (const QString& problem : probe.problems)
+      fail(problem);
+    if (!failure_.isEmpty())
+      return false;
+    if (probe.reported != static_cast<int>(open))
+      return fail(QString("%1 of %2 sheets reported closing").arg(probe.reported).arg(open));
+    if (s_.quits != 1)
+      return fail(QString("the application asked to quit %1 times").arg(s_.quits));
+    if (global::w_quorvenda_frame.isValid())
+      return fail("the frame is still there after Exit");
+    for (const SheetModel& m : sheets_)
+      if (m.sheet.isValid())
+        return fail("a sheet outlived Exit: " + m.title);
+    return checkErrors();
+  }
+
+  QString report() const {
+    QString text = QString("seed %1 (QV_SEED=%1), action #%2: %3\nlast actions:\n")
+                       .arg(seed_)
+                       .arg(number_)
+                       .arg(failure_);
+    const std::size_t from = trail_.size() > kTrailShown ? trail_.size() - kTrailShown : 0;
+    for (std::size_t i = from; i < trail_.size(); ++i)
+      text += "  " + trail_[i] + "\n";
+    return text;
+  }
+
+ private:
+  struct Choice {
+    const char* name;
+    int weight;
+    bool (RandomUser::*act)();  // false when the action does not apply now
+  };
+  // What the user does, and how often, relatively.
+  const std::vector<Choice> choices_{
+      {"menu", 20, &RandomUser::menuCommand},
+      {"new", 12, &RandomUser::newSheet},
+      {"key", 12, &RandomUser::shortcut},
+      {"button", 3, &RandomUser::toolbarButton},
+      {"activate", 10, &RandomUser::activateSheet},
+      {"min/max/restore", 9, &RandomUser::changeSheetState},
+      {"close box", 8, &RandomUser::closeBox},
+      {"control menu", 3, &RandomUser::controlMenuClose},
+      {"arrange", 5, &RandomUser::arrange},
+      {"window list", 3, &RandomUser::windowList},
+      {"tree open", 3, &RandomUser::openMenuTree},
+      {"tree press", 3, &RandomUser::pressMenuTree},
+      {"tree close", 2, &RandomUser::closeMenuTree},
+      {"toolbars", 5, &RandomUser::toolbarsDialog},
+      {"about", 2, &RandomUser::aboutBox},
+      {"float close", 1, &RandomUser::closeFloatingToolbar},
+  };
+  std::map<QString, int> done_;
+
+  // --- Drawing -------------------------------------------------------------------------------
+
+  int pick(int n) { return n <= 1 ? 0 : static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+
+  void note(const QString& what) {
+    if (!trail_.empty() && printTrail_)
+      qInfo("%s", qPrintable(trail_.back()));
+    trail_.push_back(QString("#%1 %2").arg(number_).arg(what));
+  }
+  void noteMore(const QString& what) {
+    if (!trail_.empty())
+      trail_.back() += " " + what;
+  }
+
+  bool fail(const QString& why) {
+    if (failure_.isEmpty())
+      failure_ = why;
+    return false;
+  }
+
+  // --- What is on screen ---------------------------------------------------------------------
+
+  QList<QMdiSubWindow*> subs() const { return mdi_->subWindowList(QMdiArea::CreationOrder); }
+
+  static rt::Window* windowOf(QMdiSubWindow* sub) {
+    return sub ? rt::windowOfWidget(sub) : nullptr;
+  }
+
+  bool activeIsSheet() const {
+    return dynamic_cast<w_quorvenda_basesheet*>(windowOf(mdi_->currentSubWindow())) != nullptr;
+  }
+
+  SheetModel* modelOf(QMdiSubWindow* sub) {
+    for (SheetModel& m : sheets_)
+      if (m.sub == sub)
+        return &m;
+    return nullptr;
+  }
+
+  QString describe(QMdiSubWindow* sub) const {
+    if (!sub)
+      return "(none)";
+    const int index = static_cast<int>(subs().indexOf(sub));
+    return QString("sub %1 \"%2\"").arg(index).arg(sub->windowTitle());
+  }
+
+  QMdiSubWindow* randomSub() {
+    const QList<QMdiSubWindow*> all = subs();
+    return all.isEmpty() ? nullptr : all[pick(static_cast<int>(all.size()))];
+  }
+
+  QWidget* toolbarButtonFor(const QString& text) const {
+    QToolBar* bar = s_.toolbar();
+    if (!bar)
+      return nullptr;
+    for (QAction* a : bar->actions())
+      if (!qobject_cast<QWidgetAction*>(a) && a->iconText() == text)
+        return bar->widgetForAction(a);
+    return nullptr;
+  }
+
+  w_menutree* menuTree() const {
+    return tree_ ? dynamic_cast<w_menutree*>(windowOf(tree_)) : nullptr;
+  }
+
+  // The window system gives the frame back its activation once a dialog or a floating window has
+  // gone; the offscreen platform leaves that to us.
+  void ensureFrameActive() {
+    if (QApplication::activeWindow() != main_) {
+      main_->activateWindow();
+      QApplication::setActiveWindow(main_);
+    }
+  }
+
+  // --- Actions -------------------------------------------------------------------------------
+
+  // Any item of the shown menu, enabled or not, as a click on it would choose it.
+  bool menuCommand() {
+    std::vector<Leaf> leaves;
+    for (QAction* title : s_.menuBar()->actions())
+      if (!title->isSeparator() && title->menu())
+        collect(title->menu(), {caption(title)}, leaves);
+    std::erase_if(leaves, [this](const Leaf& leaf) {
+      // Exit ends the run; it comes once, at the end. The Window menu's list of open windows is
+      // built when that menu opens, and `windowList` chooses from it.
+      if (leaf.path == QStringList{"&File", "E&xit"} || leaf.action->isCheckable())
+        return true;
+      return sheets_.size() >= static_cast<std::size_t>(kMaxSheets) && leaf.path.size() == 3 &&
+             kKinds.contains(leaf.path[2]);
+    });
+    if (leaves.empty())
+      return fail("the shown menu has no items");
+    const Leaf leaf = leaves[pick(static_cast<int>(leaves.size()))];
+    note("menu " + leaf.path.join(" > ") + (leaf.action->isEnabled() ? "" : " (disabled)"));
+    return chooseItem(leaf.path, [a = QPointer<QAction>(leaf.action)] {
+      if (a)
+        a->trigger();
+    });
+  }
+
+  void collect(QMenu* menu, const QStringList& path, std::vector<Leaf>& out) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator())
+        continue;
+      if (a->menu())
+        collect(a->menu(), path + QStringList{caption(a)}, out);
+      else
+        out.push_back({path + QStringList{caption(a)}, a});
+    }
+  }
+
+  // What choosing the item at `path` must do, done by `how`.
+  bool chooseItem(const QStringList& path, const std::function<void()>& how) {
+    const QString item = path.join(" > ");
+    QAction* action = s_.action(path);
+    if (!action)
+      return fail("no menu item " + item);
+    const bool enabled = action->isEnabled() && action->isVisible();
+    if (path.size() == 3 && path[1] == "&New") {
+      const int kind = static_cast<int>(kKinds.indexOf(path[2])) + 1;
+      if (kind > 0 && enabled)
+        return expectNewSheet(kind, how);
+      return expectNothing(how);  // a placeholder names no window class
+    }
+    if (!enabled)
+      return expectNothing(how);
+    if (item == "&File > &Open...")
+      return expectMenuErrorBox(how);
+    if (item == "&File > &Close")
+      return expectActiveCloses(how);
+    if (item == "&File > &Print")
+      return expectPrint(how);
+    if (item == "&File > Print Set&up...")
+      return expectPrintSetup(how);
+    if (item == "&File > &Toolbars...")
+      return expectModal("toolbars", how);
+    if (item == "&Help > &About...")
+      return expectModal("about", how);
+    if (item == "主演 > 主演1 > 歌曲")
+      return expectMenuTree(how);
+    if (path.size() == 2 && path[0] == "&Window" && kArrangements.contains(path[1]))
+      return expectArrangement(static_cast<int>(kArrangements.indexOf(path[1])), how);
+    if (item == "主演 > 主演0" || item == "主演 > 主演2" || item == "主演 > 主演1 > 音乐")
+      return expectNothing(how);
+    for (const QStringList& never : kNeverEnabled)
+      if (never == path)
+        return fail(item + " is enabled");
+    return fail("an item that the menu should not have: " + item);
+  }
+
+  bool newSheet() {
+    if (sheets_.size() >= static_cast<std::size_t>(kMaxSheets))
+      return false;
+    const QString kind = kKinds[pick(3)];
+    note("menu File > New > " + kind);
+    QAction* action = s_.action({"&File", "&New", kind});
+    return chooseItem({"&File", "&New", kind}, [a = QPointer<QAction>(action)] {
+      if (a)
+        a->trigger();
+    });
+  }
+
+  bool shortcut() {
+    struct Key {
+      const char* name;
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      QStringList item;
+    };
+    static const std::vector<Key> keys{
+        {"Ctrl+O", Qt::Key_O, Qt::ControlModifier, {"&File", "&Open..."}},
+        {"Ctrl+W", Qt::Key_W, Qt::ControlModifier, {"&File", "&Close"}},
+        {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, {"&File", "&Print"}},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, {"&Edit", "&Undo"}},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, {"&Edit", "Cu&t"}},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, {"&Edit", "&Copy"}},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, {"&Edit", "&Paste"}},
+        {"F1", Qt::Key_F1, Qt::NoModifier, {"&Help", "Help &Index"}},
+    };
+    const Key& key = keys[pick(static_cast<int>(keys.size()))];
+    QWidget* target = QApplication::activeWindow() ? QApplication::activeWindow() : main_;
+    note(QString("key %1").arg(key.name));
+    return chooseItem(key.item, [target = QPointer<QWidget>(target), &key] {
+      if (target)
+        QTest::keyClick(target, key.key, key.modifiers);
+    });
+  }
+
+  bool toolbarButton() {
+    QWidget* button = toolbarButtonFor("Open");
+    if (!button || !button->isVisible())
+      return false;
+    note("toolbar button Open");
+    return chooseItem({"&File", "&Open..."}, [b = QPointer<QWidget>(button)] {
+      if (b)
+        QTest::mouseClick(b, Qt::LeftButton);
+    });
+  }
+
+  bool activateSheet() {
+    QMdiSubWindow* sub = randomSub();
+    if (!sub)
+      return false;
+    note("activate " + describe(sub));
+    mdi_->setActiveSubWindow(sub);
+    qvtest::Session::settle();
+    if (mdi_->currentSubWindow() != sub)
+      return fail("the activated sheet is not the active one");
+    return true;
+  }
+
+  // Minimize, maximize or restore a window from its title bar. What state it ends in is Qt's
+  // business (with a maximized window in the area Qt may maximize instead of minimizing); the
+  // runtime's window state must say what is on screen.
+  bool changeSheetState() {
+    QMdiSubWindow* sub = randomSub();
+    if (!sub)
+      return false;
+    rt::Window* window = windowOf(sub);
+    switch (pick(3)) {
+      case 0:
+        note("minimize " + describe(sub));
+        sub->showMinimized();
+        break;
+      case 1:
+        note("maximize " + describe(sub));
+        sub->showMaximized();
+        break;
+      default:
+        note("restore " + describe(sub));
+        sub->showNormal();
+        break;
+    }
+    qvtest::Session::settle();
+    const int shown = sub->isMinimized()   ? rt::Minimized
+                      : sub->isMaximized() ? rt::Maximized
+                                           : rt::Normal;
+    if (window->windowstate.get() != rt::Integer(shown))
+      return fail(QString("the window state reads %1 for a window that is %2")
+                      .arg(window->windowstate.get().value())
+                      .arg(shown));
+    return true;
+  }
+
+  bool closeBox() {
+    QMdiSubWindow* sub = randomSub();
+    if (!sub)
+      return false;
+    note("close box of " + describe(sub));
+    return expectSubCloses(sub, [sub = QPointer<QMdiSubWindow>(sub)] {
+      if (sub)
+        sub->close();
+    });
+  }
+
+  bool controlMenuClose() {
+    QMdiSubWindow* sub = randomSub();
+    if (!sub)
+      return false;
+    QAction* close = nullptr;
+    for (QAction* a : sub->systemMenu()->actions())
+      if (a->text().contains("Close"))
+        close = a;
+    if (!close)
+      return fail("the control menu of " + describe(sub) + " has no Close");
+    note("control menu Close of " + describe(sub));
+    return expectSubCloses(sub, [close = QPointer<QAction>(close)] {
+      if (close)
+        close->trigger();
+    });
+  }
+
+  bool arrange() {
+    const QString item = kArrangements[pick(static_cast<int>(kArrangements.size()))];
+    note("menu Window > " + item);
+    QAction* action = s_.action({"&Window", item});
+    return chooseItem({"&Window", item}, [a = QPointer<QAction>(action)] {
+      if (a)
+        a->trigger();
+    });
+  }
+
+  // Opens the Window menu, whose end lists the open windows, and chooses one of them.
+  bool windowList() {
+    if (subs().isEmpty())
+      return false;
+    QAction* title = s_.action({"&Window"});
+    if (!title || !title->menu())
+      return fail("no Window menu");
+    QMenu* menu = title->menu();
+    emit menu->aboutToShow();
+    // The entries of the last opening go with the next turn of the event loop, before the user
+    // sees the menu.
+    qvtest::Session::settle();
+    std::vector<QAction*> entries;
+    for (QAction* a : menu->actions())
+      if (a->isCheckable())
+        entries.push_back(a);
+    const QList<QMdiSubWindow*> all = subs();
+    if (entries.size() != static_cast<std::size_t>(all.size()))
+      return fail(QString("the Window menu lists %1 windows, %2 are open")
+                      .arg(entries.size())
+                      .arg(all.size()));
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+      QString expected = all[i]->windowTitle();
+      expected.replace('&', "&&");
+      if (i < 9)
+        expected = QString("&%1 %2").arg(i + 1).arg(expected);
+      if (entries[i]->text() != expected)
+        return fail("the Window menu lists \"" + entries[i]->text() + "\" for \"" + expected +
+                    "\"");
+      if (entries[i]->isChecked() != (all[i] == mdi_->currentSubWindow()))
+        return fail("the Window menu checks another window than the active one");
+    }
+    emit menu->aboutToHide();
+    const int index = pick(static_cast<int>(entries.size()));
+    QMdiSubWindow* sub = all[index];
+    note("Window menu entry " + describe(sub));
+    entries[index]->trigger();
+    qvtest::Session::settle();
+    if (mdi_->currentSubWindow() != sub)
+      return fail("the window chosen from the Window menu is not the active one");
+    if (sub->isMinimized())
+      return fail("the window chosen from the Window menu stayed minimized");
+    return true;
+  }
+
+  bool openMenuTree() {
+    note("menu 主演 > 主演1 > 歌曲");
+    QAction* action = s_.action({"主演", "主演1", "歌曲"});
+    return chooseItem({"主演", "主演1", "歌曲"}, [a = QPointer<QAction>(action)] {
+      if (a)
+        a->trigger();
+    });
+  }
+
+  bool pressMenuTree() {
+    w_menutree* tree = menuTree();
+    if (!tree)
+      return false;
+    if (treePresses_ >= kMaxPresses)
+      return closeMenuTree();
+    auto* button = qobject_cast<QPushButton*>(tree->cb_1->view()->widget.data());
+    auto* edit = qobject_cast<QPlainTextEdit*>(tree->mle_1->view()->widget.data());
+    if (!button || !edit)
+      return fail("the menu tree window has no button or no text box");
+    if (!button->isVisible()) {
+      note("restore " + describe(tree_) + " to reach its button;");
+      tree_->showNormal();
+      mdi_->setActiveSubWindow(tree_);
+      qvtest::Session::settle();
+      noteMore("press \"none\"");
+    } else {
+      note("press \"none\" in the menu tree");
+    }
+    if (!button->isVisible())
+      return fail("the menu tree's button cannot be reached");
+    QTest::mouseClick(button, Qt::LeftButton);
+    qvtest::Session::settle();
+    ++treePresses_;
+    const long items = tree->tv_1->itemCount().value();
+    if (items != treeItems_)
+      return fail(QString("the menu tree holds %1 items, %2 expected").arg(items).arg(treeItems_));
+    const int lines = edit->document()->blockCount() - 1;  // the last line ends too
+    if (lines != treePresses_ * treeItems_)
+      return fail(QString("the text box holds %1 lines after %2 presses over %3 items")
+                      .arg(lines)
+                      .arg(treePresses_)
+                      .arg(treeItems_));
+    if (treeItems_ > 0 && edit->document()->firstBlock().text() != "&File")
+      return fail("the text box starts with \"" + edit->document()->firstBlock().text() + "\"");
+    return true;
+  }
+
+  bool closeMenuTree() {
+    if (!tree_)
+      return false;
+    note("close box of the menu tree");
+    return expectSubCloses(tree_, [sub = tree_] {
+      if (sub)
+        sub->close();
+    });
+  }
+
+  bool toolbarsDialog() {
+    note("menu File > Toolbars...");
+    QAction* action = s_.action({"&File", "&Toolbars..."});
+    return chooseItem({"&File", "&Toolbars..."}, [a = QPointer<QAction>(action)] {
+      if (a)
+        a->trigger();
+    });
+  }
+
+  bool aboutBox() {
+    note("menu Help > About...");
+    QAction* action = s_.action({"&Help", "&About..."});
+    return chooseItem({"&Help", "&About..."}, [a = QPointer<QAction>(action)] {
+      if (a)
+        a->trigger();
+    });
+  }
+
+  // The floating toolbar's own window has a close box; it hides the toolbar.
+  bool closeFloatingToolbar() {
+    QWidget* floating = chrome_->floatingWindow();
+    if (toolbar_.alignment != rt::Floating || !floating || !floating->isVisible())
+      return false;
+    note("close box of the floating toolbar");
+    floating->close();
+    qvtest::Session::settle();
+    toolbar_.visible = false;
+    return true;
+  }
+
+  // --- Expected effects ----------------------------------------------------------------------
+
+  bool expectNothing(const std::function<void()>& how) {
+    const QList<QMdiSubWindow*> before = subs();
+    QMdiSubWindow* active = mdi_->currentSubWindow();
+    how();
+    qvtest::Session::settle();
+    if (subs() != before)
+      return fail("the open windows changed");
+    if (mdi_->currentSubWindow() != active)
+      return fail("the active window changed");
+    return true;
+  }
+
+  bool expectNewSheet(int kind, const std::function<void()>& how) {
+    const QList<QMdiSubWindow*> before = subs();
+    how();
+    qvtest::Session::settle();
+    QList<QMdiSubWindow*> added = subs();
+    for (QMdiSubWindow* sub : before)
+      added.removeOne(sub);
+    if (added.size() != 1)
+      return fail(QString("%1 windows opened instead of one sheet").arg(added.size()));
+    QMdiSubWindow* sub = added.first();
+    auto* sheet = dynamic_cast<w_quorvenda_basesheet*>(windowOf(sub));
+    if (!sheet)
+      return fail("the new window is not a sheet");
+    if (sheet->className() != QString("w_quorvenda_sheet%1").arg(kind).toStdString())
+      return fail("the new sheet is a " + QString::fromStdString(sheet->className()));
+    if (mdi_->currentSubWindow() != sub)
+      return fail("the new sheet is not the active one");
+    SheetModel m;
+    m.sheet = rt::Ref<w_quorvenda_basesheet>(sheet);
+    m.sub = sub;
+    m.kind = kind;
+    sheets_.push_back(m);
+    const auto count = std::count_if(sheets_.begin(), sheets_.end(),
+                                     [kind](const SheetModel& o) { return o.kind == kind; });
+    sheets_.back().title = QString("%1:%2").arg(kKinds[kind - 1]).arg(count);
+    lastOpened_ = sheets_.back().sheet;
+    ++opened_;
+    maxSheets_ = std::max(maxSheets_, static_cast<int>(sheets_.size()));
+    noteMore("-> \"" + sheets_.back().title + "\"");
+    return true;
+  }
+
+  bool expectActiveCloses(const std::function<void()>& how) {
+    QMdiSubWindow* active = mdi_->currentSubWindow();
+    if (!active)
+      return fail("an item for the active sheet is enabled with no active sheet");
+    noteMore("(closes " + describe(active) + ")");
+    return expectSubCloses(active, how);
+  }
+
+  bool expectSubCloses(QMdiSubWindow* sub, const std::function<void()>& how) {
+    // The sub-window goes once the close has run: find what the test knows of it first.
+    const bool isTree = sub == tree_;
+    const auto known = std::find_if(sheets_.begin(), sheets_.end(),
+                                    [sub](const SheetModel& m) { return m.sub == sub; });
+    if (!isTree && known == sheets_.end())
+      return fail("a window is open that the test does not know");
+    const std::size_t index = static_cast<std::size_t>(known - sheets_.begin());
+    rt::Ref<rt::Window> window(windowOf(sub));
+    QList<QMdiSubWindow*> expected = subs();
+    expected.removeOne(sub);
+    QPointer<QMdiSubWindow> guard(sub);
+    how();
+    qvtest::Session::settle();
+    if (guard && subs().contains(guard.data()))
+      return fail("the window did not close");
+    if (subs() != expected)
+      return fail("other windows than the closed one changed");
+    if (window.isValid())
+      return fail("the closed window was not destroyed");
+    if (isTree) {
+      tree_ = nullptr;
+      treePresses_ = 0;
+      treeItems_ = 0;
+    } else {
+      sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    return true;
+  }
+
+  bool expectMenuErrorBox(const std::function<void()>& how) {
+    if (!expectNothing(how))
+      return false;
+    ++boxes_;
+    if (s_.boxes.size() == boxes_ &&
+        (s_.boxes.back().title != "Menu Error" ||
+         s_.boxes.back().text != "No 'Open' logic defined.  Add logic to the ue_open event in "
+                                 "w_quorvenda_frame"))
+      return fail("a message box other than the Menu Error box");
+    return true;
+  }
+
+  bool expectPrint(const std::function<void()>& how) {
+    if (!expectNothing(how))
+      return false;
+    ++printJobsExpected_;
+    return true;
+  }
+
+  bool expectPrintSetup(const std::function<void()>& how) {
+    if (!expectNothing(how))
+      return false;
+    ++printSetupsExpected_;
+    return true;
+  }
+
+  bool expectModal(const char* which, const std::function<void()>& how) {
+    modalSeen_.clear();
+    if (!expectNothing(how))
+      return false;
+    if (!failure_.isEmpty())
+      return false;
+    if (modalSeen_ != which)
+      return fail(QString("the %1 window did not open modally").arg(which));
+    if (QApplication::activeModalWidget())
+      return fail("a modal window stayed open");
+    if ((global::w_quorvenda_toolbars.isValid() && global::w_quorvenda_toolbars->isOpen()) ||
+        (global::w_quorvenda_about.isValid() && global::w_quorvenda_about->isOpen()))
+      return fail("a dialog stayed open");
+    return true;
+  }
+
+  bool expectMenuTree(const std::function<void()>& how) {
+    if (tree_) {
+      QMdiSubWindow* tree = tree_;
+      const QList<QMdiSubWindow*> before = subs();
+      how();
+      qvtest::Session::settle();
+      if (subs() != before)
+        return fail("opening the open menu tree changed the open windows");
+      if (mdi_->currentSubWindow() != tree)
+        return fail("opening the open menu tree did not bring it to the front");
+      return true;
+    }
+    // The tree mirrors the menu whose creation ran last: the frame's until a sheet opens, then
+    // the menu of the sheet opened last, which is gone once that sheet has closed.
+    const bool menuGone = !lastOpened_.isNull() && !lastOpened_.isValid();
+    const QList<QMdiSubWindow*> before = subs();
+    how();
+    qvtest::Session::settle();
+    QList<QMdiSubWindow*> added = subs();
+    for (QMdiSubWindow* sub : before)
+      added.removeOne(sub);
+    if (added.size() != 1)
+      return fail(QString("%1 windows opened instead of the menu tree").arg(added.size()));
+    auto* tree = dynamic_cast<w_menutree*>(windowOf(added.first()));
+    if (!tree)
+      return fail("the new window is not the menu tree");
+    tree_ = added.first();
+    treePresses_ = 0;
+    if (mdi_->currentSubWindow() != tree_)
+      return fail("the menu tree is not the active window");
+    if (menuGone) {
+      noteMore("(its menu is gone: 20502)");
+      expectedErrors_.push_back(rt::NullObjectReference);
+    }
+    treeItems_ = menuGone ? 0 : kMenuItems;
+    const long items = tree->tv_1->itemCount().value();
+    if (items != treeItems_)
+      return fail(QString("the menu tree holds %1 items, %2 expected").arg(items).arg(treeItems_));
+    auto* view = qobject_cast<QTreeWidget*>(tree->tv_1->view()->widget.data());
+    if (!view || view->topLevelItemCount() != (menuGone ? 0 : 5))
+      return fail("the menu tree does not show the five menu titles at its root");
+    return true;
+  }
+
+  bool expectArrangement(int which, const std::function<void()>& how) {
+    if (!activeIsSheet())
+      return fail("an arrangement is enabled without an active sheet");
+    if (!expectNothing(how))
+      return false;
+    const QRect client = mdi_->viewport()->rect();
+    std::vector<QMdiSubWindow*> normal;
+    for (QMdiSubWindow* sub : subs())
+      if (!sub->isMinimized())
+        normal.push_back(sub);
+    int widths = 0, heights = 0;
+    for (QMdiSubWindow* sub : normal) {
+      if (which != 4 && sub->isMaximized())  // Arrange Icons moves the minimized ones only
+        return fail("a sheet stayed maximized through an arrangement");
+      widths += sub->width();
+      heights += sub->height();
+      switch (which) {
+        case 0:  // Tile Vertical: side by side, each the full height
+          if (sub->geometry().top() != 0 || sub->height() != client.height())
+            return fail("Tile Vertical: a sheet is not the client area's height");
+          break;
+        case 1:  // Tile Horizontal: one above the other, each the full width
+          if (sub->geometry().left() != 0 || sub->width() != client.width())
+            return fail("Tile Horizontal: a sheet is not the client area's width");
+          break;
+        case 2:  // Layer: every sheet fills the client area
+          if (sub->geometry() != client)
+            return fail("Layer: a sheet does not fill the client area");
+          break;
+        default:
+          break;
+      }
+    }
+    if (!normal.empty()) {
+      if (which == 0 && widths != client.width())
+        return fail("Tile Vertical: the sheets do not share the width");
+      if (which == 1 && heights != client.height())
+        return fail("Tile Horizontal: the sheets do not share the height");
+    }
+    return true;
+  }
+
+  // --- Dialogs -------------------------------------------------------------------------------
+
+  void onModal(rt::Window& window) {
+    if (auto* toolbars = dynamic_cast<w_quorvenda_toolbars*>(&window)) {
+      modalSeen_ = "toolbars";
+      runToolbars(rt::Ref<w_quorvenda_toolbars>(toolbars));
+    } else if (auto* about = dynamic_cast<w_quorvenda_about*>(&window)) {
+      modalSeen_ = "about";
+      runAbout(rt::Ref<w_quorvenda_about>(about));
+    } else {
+      fail("an unexpected modal window: " + QString::fromStdString(window.className()));
+    }
+  }
+
+  static QAbstractButton* buttonOf(const rt::Control& control) {
+    return qobject_cast<QAbstractButton*>(control.view()->widget.data());
+  }
+
+  // A click where a user clicks a radio button or check box: on its indicator.
+  static void clickIndicator(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+  }
+
+  // The widget that a key pressed in the dialog goes to.
+  static QWidget* keyTarget(QWidget* dialog) {
+    QWidget* focus = dialog->focusWidget();
+    return focus ? focus : dialog;
+  }
+
+  bool checkDialogOpensFromState(w_quorvenda_toolbars& d) {
+    using namespace w_quorvenda_toolbars_controls;
+    const std::vector<std::pair<rt::RadioButton*, int>> radios{
+        {d.rb_left.get(), rt::AlignAtLeft},
+        {d.rb_top.get(), rt::AlignAtTop},
+        {d.rb_right.get(), rt::AlignAtRight},
+        {d.rb_bottom.get(), rt::AlignAtBottom},
+        {d.rb_floating.get(), rt::Floating}};
+    for (const auto& [radio, value] : radios)
+      if (buttonOf(*radio)->isChecked() != (value == toolbar_.alignment))
+        return fail("the Toolbars dialog opened with another alignment checked");
+    if (d.cb_visible->text.get().str() != (toolbar_.visible ? "&Hide" : "&Show"))
+      return fail("the Toolbars dialog opened with \"" +
+                  QString::fromStdString(d.cb_visible->text.get().str()) + "\" for a toolbar " +
+                  (toolbar_.visible ? "on screen" : "hidden"));
+    if (buttonOf(*d.cbx_showtext)->isChecked() != toolbar_.text ||
+        buttonOf(*d.cbx_showtips)->isChecked() != toolbar_.tips)
+      return fail("the Toolbars dialog opened with other text or tips options");
+    return true;
+  }
+
+  void runToolbars(rt::Ref<w_quorvenda_toolbars> d) {
+    QString steps;
+    auto done = [&](const QString& ending) { noteMore("[" + steps + ending + "]"); };
+    auto abort = [&](const QString& why) {
+      done("");
+      fail(why);
+    };
+    if (!checkDialogOpensFromState(*d))
+      return done("");
+    QWidget* dialog = rt::hostOf(d.peek())->dialog;
+    const int count = pick(7);
+    for (int i = 0; i < count; ++i) {
+      const int what = pick(10);
+      if (what < 5) {
+        const std::vector<std::pair<rt::RadioButton*, int>> radios{
+            {d->rb_left.get(), rt::AlignAtLeft},
+            {d->rb_top.get(), rt::AlignAtTop},
+            {d->rb_right.get(), rt::AlignAtRight},
+            {d->rb_bottom.get(), rt::AlignAtBottom},
+            {d->rb_floating.get(), rt::Floating}};
+        QAbstractButton* radio = buttonOf(*radios[what].first);
+        steps += radio->text() + " ";
+        const bool was = radio->isChecked();
+        clickIndicator(radio);
+        if (!was)
+          toolbar_.alignment = radios[what].second;
+        if (!radio->isChecked())
+          return abort("a clicked radio button is not checked");
+      } else if (what == 5) {
+        steps += "Hide/Show ";
+        const bool hide = d->cb_visible->text.get().str() == "&Hide";
+        QTest::mouseClick(buttonOf(*d->cb_visible), Qt::LeftButton);
+        toolbar_.visible = !hide;
+        if (d->cb_visible->text.get().str() != (hide ? "&Show" : "&Hide"))
+          return abort("Hide/Show did not relabel itself");
+      } else if (what == 6) {
+        steps += "ShowText ";
+        clickIndicator(buttonOf(*d->cbx_showtext));
+        toolbar_.text = !toolbar_.text;
+      } else if (what == 7) {
+        steps += "ShowTips ";
+        clickIndicator(buttonOf(*d->cbx_showtips));
+        toolbar_.tips = !toolbar_.tips;
+      } else if (what == 8) {
+        steps += "Tab ";
+        QTest::keyClick(keyTarget(dialog), Qt::Key_Tab);
+      } else {
+        // Enter presses the default button, Hide/Show, unless the focus is on Done.
+        QWidget* target = keyTarget(dialog);
+        const bool onDone = target == buttonOf(*d->cb_done);
+        steps += onDone ? "Enter(on Done) " : "Enter ";
+        const bool hide = d->cb_visible->text.get().str() == "&Hide";
+        QTest::keyClick(target, Qt::Key_Return);
+        if (onDone) {
+          if (d.isValid() && d->isOpen())
+            return abort("Enter with the focus on Done left the dialog open");
+          return done("");
+        }
+        if (!d.isValid() || !d->isOpen())
+          return abort("Enter closed the Toolbars dialog");
+        toolbar_.visible = !hide;
+      }
+      if (!d.isValid() || !d->isOpen())
+        return abort("the Toolbars dialog closed by itself");
+      if (!checkToolbar())
+        return done("");
+    }
+    switch (pick(4)) {
+      case 0:
+        done("Done");
+        QTest::mouseClick(buttonOf(*d->cb_done), Qt::LeftButton);
+        break;
+      case 1:
+        done("close box");
+        dialog->close();
+        break;
+      case 2:
+        done("Escape");
+        QTest::keyClick(keyTarget(dialog), Qt::Key_Escape);
+        break;
+      default:
+        done("(left open)");
+        return;
+    }
+    if (d.isValid() && d->isOpen())
+      fail("the Toolbars dialog did not close");
+  }
+
+  void runAbout(rt::Ref<w_quorvenda_about> d) {
+    QWidget* dialog = rt::hostOf(d.peek())->dialog;
+    if (d->st_copyright->text.get().str() != "<Your text here>")
+      return void(fail("the About box shows another text"));
+    switch (pick(5)) {
+      case 0:
+        noteMore("[Enter]");
+        QTest::keyClick(keyTarget(dialog), Qt::Key_Return);
+        break;
+      case 1:
+        noteMore("[OK]");
+        QTest::mouseClick(buttonOf(*d->cb_ok), Qt::LeftButton);
+        break;
+      case 2:
+        noteMore("[close box]");
+        dialog->close();
+        break;
+      case 3:
+        noteMore("[Escape]");
+        QTest::keyClick(keyTarget(dialog), Qt::Key_Escape);
+        break;
+      default:
+        noteMore("[left open]");
+        return;
+    }
+    if (d.isValid() && d->isOpen())
+      fail("the About box did not close");
+  }
+
+  // --- Checks after every action -------------------------------------------------------------
+
+  bool checkErrors() {
+    const std::vector<int> seen = s_.errorNumbers();
+    if (seen != expectedErrors_) {
+      QString text =
+          QString("%1 runtime errors, %2 expected").arg(seen.size()).arg(expectedErrors_.size());
+      for (const rt::ErrorRecord& e : s_.errors)
+        text += QString("; %1 %2 in %3.%4")
+                    .arg(e.number)
+                    .arg(QString::fromStdString(e.text), QString::fromStdString(e.object),
+                         QString::fromStdString(e.event));
+      return fail(text);
+    }
+    return true;
+  }
+
+  bool checkToolbar() {
+    rt::Ref<rt::Application> app = rt::GetApplication();
+    QToolBar* bar = s_.toolbar();
+    if (frame_->toolbaralignment.get() != rt::Integer(toolbar_.alignment))
+      return fail(QString("the toolbar's alignment is %1, %2 expected")
+                      .arg(frame_->toolbaralignment.get().value())
+                      .arg(toolbar_.alignment));
+    if (toolbar_.alignment == rt::Floating) {
+      QWidget* floating = chrome_->floatingWindow();
+      if (!floating || floating->isVisible() != toolbar_.visible)
+        return fail("the floating toolbar is not shown as expected");
+      if (!floating->isAncestorOf(bar))
+        return fail("the floating toolbar's window does not hold the toolbar");
+    } else {
+      static const std::map<int, Qt::ToolBarArea> areas{{rt::AlignAtLeft, Qt::LeftToolBarArea},
+                                                        {rt::AlignAtTop, Qt::TopToolBarArea},
+                                                        {rt::AlignAtRight, Qt::RightToolBarArea},
+                                                        {rt::AlignAtBottom, Qt::BottomToolBarArea}};
+      if (main_->toolBarArea(bar) != areas.at(toolbar_.alignment))
+        return fail("the toolbar is docked at another edge");
+      if (bar->isHidden() == toolbar_.visible)
+        return fail(toolbar_.visible ? "the toolbar is hidden" : "the toolbar is on screen");
+      if (QWidget* floating = chrome_->floatingWindow(); floating && floating->isVisible())
+        return fail("the floating toolbar's window is on screen while the toolbar is docked");
+    }
+    if (app->toolbartext.get().isTrue() != toolbar_.text ||
+        app->toolbartips.get().isTrue() != toolbar_.tips)
+      return fail("the application's toolbar options are not what the dialog set");
+    if (bar->toolButtonStyle() !=
+        (toolbar_.text ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly))
+      return fail("the toolbar buttons do not follow the text option");
+    return true;
+  }
+
+  bool verify() {
+    if (!failure_.isEmpty())
+      return false;
+    if (s_.quits != 0)
+      return fail("the application asked to quit");
+    if (!frame_.isValid() || !frame_->isOpen())
+      return fail("the frame is gone");
+
+    // The windows on screen: the sheets the test opened, and the menu tree if it is open.
+    const QList<QMdiSubWindow*> all = subs();
+    std::vector<QMdiSubWindow*> sheetSubs;
+    QMdiSubWindow* treeSub = nullptr;
+    for (QMdiSubWindow* sub : all) {
+      rt::Window* window = windowOf(sub);
+      if (!window || !window->isOpen())
+        return fail("a window in the client area belongs to no open window");
+      if (dynamic_cast<w_quorvenda_basesheet*>(window)) {
+        sheetSubs.push_back(sub);
+      } else if (dynamic_cast<w_menutree*>(window)) {
+        if (treeSub)
+          return fail("two menu tree windows are open");
+        treeSub = sub;
+      } else {
+        return fail("an unexpected window in the client area: " +
+                    QString::fromStdString(window->className()));
+      }
+    }
+    if (treeSub != tree_.data())
+      return fail(tree_ ? "the menu tree window is gone" : "a menu tree window appeared");
+    if (sheetSubs.size() != sheets_.size())
+      return fail(
+          QString("%1 sheets on screen, %2 expected").arg(sheetSubs.size()).arg(sheets_.size()));
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+      const SheetModel& m = sheets_[i];
+      if (sheetSubs[i] != m.sub || !m.sheet.isValid())
+        return fail(QString("sheet %1 on screen is not the one expected").arg(i));
+      if (m.sub->windowTitle() != m.title ||
+          QString::fromStdString(m.sheet->title.get().str()) != m.title)
+        return fail("a sheet is titled \"" + m.sub->windowTitle() + "\", \"" + m.title +
+                    "\" expected");
+    }
+
+    // The manager lists exactly those sheets, in the order in which they opened.
+    rt::Ref<n_quorvenda_sheetmanager> manager = frame_->inv_sheetmgt;
+    if (manager->iw_opensheets.upperBound() != rt::Long(static_cast<long>(sheets_.size())))
+      return fail(QString("the manager lists %1 sheets, %2 are open")
+                      .arg(manager->iw_opensheets.upperBound().value())
+                      .arg(sheets_.size()));
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+      if (!(manager->iw_opensheets[rt::Long(static_cast<long>(i + 1))].get() == sheets_[i].sheet))
+        return fail(QString("the manager's entry %1 is not the sheet opened %1th").arg(i + 1));
+    if (frame_->of_getsheetcount() != rt::Long(static_cast<long>(sheets_.size())))
+      return fail("the frame counts another number of sheets");
+
+    // The shown menu is the active sheet's, or the frame's when no sheet with a menu is active.
+    QMdiSubWindow* active = mdi_->currentSubWindow();
+    auto* activeSheet = dynamic_cast<w_quorvenda_basesheet*>(windowOf(active));
+    rt::Menu* expectedMenu = activeSheet ? activeSheet->menuid.peek() : frameMenu_.peek();
+    if (!expectedMenu || chrome_->shownMenu() != expectedMenu)
+      return fail(activeSheet ? "the menu shown is not the active sheet's"
+                              : "the menu shown is not the frame's");
+    if (s_.titles() != kTitles)
+      return fail("the menu bar shows " + s_.titles().join(", "));
+    QAction* file = s_.action({"&File"});
+    rt::Menu* fileItem = expectedMenu->item[1].get().peek();
+    if (!file || !fileItem || file->menu() != fileItem->view()->menu)
+      return fail("the menu bar's File menu is not the shown menu's");
+    for (const QStringList& path : kSheetOnly) {
+      QAction* a = s_.action(path);
+      if (!a || a->isEnabled() != (activeSheet != nullptr))
+        return fail(path.join(" > ") + (activeSheet ? " is disabled while a sheet is active"
+                                                    : " is enabled while no sheet is active"));
+    }
+    for (const QStringList& path : kNeverEnabled) {
+      QAction* a = s_.action(path);
+      if (!a || a->isEnabled())
+        return fail(path.join(" > ") + " is enabled");
+    }
+    for (const QStringList& path : kAlwaysEnabled) {
+      QAction* a = s_.action(path);
+      if (!a || !a->isEnabled())
+        return fail(path.join(" > ") + " is disabled");
+    }
+    QStringList kinds;
+    for (QAction* a : s_.action({"&File", "&New"})->menu()->actions())
+      if (a->isVisible())
+        kinds << a->text();
+    if (kinds != kKinds)
+      return fail("File > New shows " + kinds.join(", "));
+
+    // The toolbar: the shown menu's Open and Exit, where and as the dialog put it.
+    QStringList buttons;
+    for (QAction* a : s_.toolbar()->actions())
+      if (!qobject_cast<QWidgetAction*>(a))
+        buttons << a->iconText();
+    if (buttons != QStringList{"Open", "Exit"})
+      return fail("the toolbar shows " + buttons.join(", "));
+    if (s_.toolbar()->actions().contains(s_.action({"&File", "&Open..."})) == false)
+      return fail("the toolbar's Open is not the shown menu's");
+    if (!checkToolbar())
+      return false;
+
+    // Nothing modal is left, nothing was printed or shown that nobody asked for.
+    if (QApplication::activeModalWidget())
+      return fail("a modal window is open");
+    if (s_.boxes.size() != boxes_)
+      return fail(QString("%1 message boxes, %2 expected").arg(s_.boxes.size()).arg(boxes_));
+    if (printJobs_ != printJobsExpected_)
+      return fail(QString("%1 print jobs, %2 expected").arg(printJobs_).arg(printJobsExpected_));
+    if (printSetups_ != printSetupsExpected_)
+      return fail("the printer setup opened unasked, or not when asked");
+    if (!frame_->microHelp().str().empty())
+      return fail("the micro-help line shows \"" +
+                  QString::fromStdString(frame_->microHelp().str()) + "\"");
+    return checkErrors();
+  }
+
+  qvtest::Session& s_;
+  const std::uint64_t seed_;
+  std::mt19937_64 rng_;
+  std::uint64_t number_ = 0;
+  std::vector<QString> trail_;
+  const bool printTrail_ = qEnvironmentVariableIsSet("QV_TRAIL");
+  QString failure_;
+
+  rt::Ref<w_quorvenda_frame> frame_;
+  rt::Ref<rt::Menu> frameMenu_;
+  QMainWindow* main_ = nullptr;
+  QMdiArea* mdi_ = nullptr;
+  rt::FrameChrome* chrome_ = nullptr;
+  QTemporaryDir printDir_;
+
+  std::vector<SheetModel> sheets_;
+  rt::Ref<w_quorvenda_basesheet> lastOpened_;
+  QPointer<QMdiSubWindow> tree_;
+  int treePresses_ = 0;
+  long treeItems_ = 0;
+  ToolbarModel toolbar_;
+  std::vector<int> expectedErrors_;
+  std::size_t boxes_ = 0;
+  int printJobs_ = 0, printJobsExpected_ = 0;
+  int printSetups_ = 0, printSetupsExpected_ = 0;
+  QString modalSeen_;
+  int maxSheets_ = 0;
+  int opened_ = 0;
+};
+
+}  // namespace
+
+class TestRandomActions : public QObject {
+  Q_OBJECT
+ private slots:
+  void randomActionsKeepTheProgramConsistent() {
+    const std::uint64_t seed = envNumber("QV_SEED", kDefaultSeed);
+    const std::uint64_t actions = envNumber("QV_ACTIONS", kDefaultActions);
+    qInfo("seed %llu, %llu actions (QV_SEED, QV_ACTIONS)", static_cast<unsigned long long>(seed),
+          static_cast<unsigned long long>(actions));
+    const auto started = std::chrono::steady_clock::now();
+    qvtest::Session s;
+    RandomUser user(s, seed);
+    bool ok = user.start();
+    for (std::uint64_t n = 1; ok && n <= actions; ++n)
+      ok = user.step(n);
+    if (ok)
+      ok = user.finish();
+    if (!ok)
+      QFAIL(qPrintable(user.report()));
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    qInfo("%llu actions in %.1f s: %s", static_cast<unsigned long long>(actions), seconds,
+          qPrintable(user.summary()));
+  }
+};
+
+QTEST_MAIN(TestRandomActions)
+#include "test_random_actions.moc"

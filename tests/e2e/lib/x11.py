@@ -42,7 +42,9 @@ def _wait(fn, timeout: float, what: str, interval: float = 0.1):
 
 def search(name_regex: str, pid: Optional[int] = None, visible: bool = True) -> list[int]:
     """Ids of the windows whose title matches name_regex (xdotool's regex syntax)."""
-    args = ["xdotool", "search"]
+    # --all: every condition must hold (xdotool's default is any one of them, so with a
+    # pid the name would not narrow the search at all).
+    args = ["xdotool", "search", "--all"]
     if visible:
         args.append("--onlyvisible")
     if pid is not None:

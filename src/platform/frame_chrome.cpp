@@ -135,8 +135,14 @@ void FrameChrome::showMenu(Menu* menu) {
       Menu* title = menu->item[i].get().peek();
       if (!title)
         continue;
-      if (title->shifttoright.isTrue())
-        bar->addSeparator();
+      if (title->shifttoright.isTrue()) {
+        // One separator for the frame's life: clear() takes actions off, it frees none.
+        if (!rightEdge_) {
+          rightEdge_ = new QAction(bar);
+          rightEdge_->setSeparator(true);
+        }
+        bar->addAction(rightEdge_);
+      }
       if (title->item.upperBound() > 0) {
         QMenu* sub = title->view()->submenu();
         bar->addMenu(sub);
@@ -205,6 +211,11 @@ void FrameChrome::rebuildWindowList(QMenu* menu) {
 }
 
 void FrameChrome::rebuildToolbar() {
+  // clear() removes the actions but leaves the spacers' widget actions to the toolbar.
+  for (const QPointer<QAction>& gap : gaps_)
+    if (gap)
+      gap->deleteLater();
+  gaps_.clear();
   toolbar_->clear();
   Menu* menu = shown_.peek();
   if (!menu)
@@ -225,7 +236,7 @@ void FrameChrome::rebuildToolbar() {
     if (item->toolbaritemspace > 0) {
       auto* gap = new QWidget(toolbar_);
       gap->setFixedWidth(item->toolbaritemspace.value() * kPixelsPerToolbarSpace);
-      toolbar_->addWidget(gap);
+      gaps_.push_back(toolbar_->addWidget(gap));
     }
     QAction* action = item->view()->action;
     if (action->icon().isNull())

@@ -65,6 +65,8 @@ class FrameChrome : public QObject {
   QPointer<QLabel> microHelp_;
   Ref<Menu> shown_;
   std::vector<QPointer<QAction>> windowList_;
+  std::vector<QPointer<QAction>> gaps_;  // the toolbar's spacers
+  QPointer<QAction> rightEdge_;          // puts the titles after it at the right edge
   bool floatingNow_ = false;
   bool toolbarVisible_ = true;
 };

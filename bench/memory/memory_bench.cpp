@@ -1,0 +1,116 @@
+// Memory over many sheet lifetimes: opens a sheet through File > New and closes it through
+// File > Close, again and again, and prints the growth of the resident set after the first
+// cycles. Anything the program keeps per sheet after closing it shows up as steady growth.
+//
+//   qv_memory_bench [--cycles N] [--warmup W] [--limit PERCENT]
+//
+// N defaults to 10,000, W to 100, PERCENT to 2. Exit status 1 when the growth from cycle W to
+// cycle N is above PERCENT, or a check failed.
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleFactory>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "app/globals.h"
+#include "app/quorvenda.h"
+#include "app/w_quorvenda_frame.h"
+#include "platform/application.h"
+#include "platform/error_report.h"
+#include "platform/events.h"
+#include "platform/modal.h"
+#include "platform/window_host.h"
+#include "sheets/n_quorvenda_sheetmanager.h"
+
+namespace {
+
+long residentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+void settle() {
+  for (int round = 0; round < 5; ++round) {
+    QCoreApplication::sendPostedEvents();
+    rt::DrainPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QAction* findAction(QMenuBar* bar, const QStringList& path) {
+  QList<QAction*> level = bar->actions();
+  QAction* found = nullptr;
+  for (const QString& caption : path) {
+    found = nullptr;
+    for (QAction* a : level)
+      if (a->text().section('\t', 0, 0) == caption)
+        found = a;
+    if (!found)
+      return nullptr;
+    level = found->menu() ? found->menu()->actions() : QList<QAction*>();
+  }
+  return found;
+}
+
+int argument(int argc, char** argv, const char* name, int fallback) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0)
+      return std::atoi(argv[i + 1]);
+  return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int cycles = argument(argc, argv, "--cycles", 10000);
+  const int warmup = argument(argc, argv, "--warmup", 100);
+  const int limit = argument(argc, argv, "--limit", 2);
+  int qtArgc = 1;
+  char name[] = "qv_memory_bench";
+  char* qtArgv[] = {name, nullptr};
+  QApplication qt(qtArgc, qtArgv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  int errors = 0;
+  rt::setErrorReporter([&](const rt::ErrorRecord&) { ++errors; });
+  rt::setQuitHandler([] {});
+
+  rt::Ref<rt::Application> app = rt::startApplication(new quorvenda());
+  settle();
+  QMenuBar* bar = rt::hostOf(global::w_quorvenda_frame.peek())->mainWindow->menuBar();
+  QMdiArea* mdi = rt::hostOf(global::w_quorvenda_frame.peek())->mdiArea;
+
+  long atWarmup = 0;
+  for (int cycle = 1; cycle <= cycles; ++cycle) {
+    findAction(bar, {"&File", "&New", "Untitled for Sheet 1"})->trigger();
+    settle();
+    findAction(bar, {"&File", "&Close"})->trigger();
+    settle();
+    if (cycle == warmup)
+      atWarmup = residentKiB();
+  }
+  const long atEnd = residentKiB();
+  const bool clean = errors == 0 && mdi->subWindowList().isEmpty() &&
+                     global::w_quorvenda_frame->of_getsheetcount() == 0;
+  const double growth =
+      100.0 * static_cast<double>(atEnd - atWarmup) / static_cast<double>(atWarmup);
+  std::printf(
+      "resident set after %d cycles: %ld KiB; after %d: %ld KiB; growth %.2f%% (limit %d%%)\n",
+      warmup, atWarmup, cycles, atEnd, growth, limit);
+  if (!clean)
+    std::printf("check failed: sheets left open or runtime errors raised\n");
+  rt::finishApplication(app);
+  return clean && growth <= limit ? 0 : 1;
+}

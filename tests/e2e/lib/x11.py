@@ -151,6 +151,13 @@ def click(x: int, y: int, button: int = 1, settle: float = 0.3) -> None:
         time.sleep(settle)
 
 
+def mouse_move(x: int, y: int, settle: float = 0.3) -> None:
+    """Moves the pointer to root coordinates (x, y) without clicking."""
+    _run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+    if settle:
+        time.sleep(settle)
+
+
 def close(wid: int) -> None:
     """Asks the window to close as a user would (Alt+F4 through openbox)."""
     activate(wid)

@@ -1,0 +1,105 @@
+"""Checks shared by several end-to-end tests: the menus as a user and a screen reader find
+them, dialogs' message boxes, and the sheets in the client area."""
+
+from __future__ import annotations
+
+import atspi
+import e2e
+import menu_model
+import ui
+import x11
+
+Role = atspi.Role
+
+
+def entry_role_ok(acc: atspi.Accessible, item: menu_model.Item) -> bool:
+    if item.separator:
+        return acc.get_role() == Role.SEPARATOR
+    return acc.get_role() in (Role.MENU_ITEM, Role.MENU)
+
+
+def check_menu(t: e2e.Test, prog: e2e.Program, scr: ui.Screen, frame: atspi.Accessible,
+               sheet_menu: bool) -> None:
+    """Opens every menu and submenu with the mouse and checks each entry: role, name,
+    enabled or not, shown or hidden; moves the pointer over every enabled entry and checks
+    that the status line shows its help line while it is highlighted."""
+    which = "sheet" if sheet_menu else "frame"
+    bar_items = atspi.menu_bar_items(frame)
+    t.check_equal([atspi.label(atspi.name(i)) for i in bar_items], menu_model.TITLES,
+                  f"{which} menu: the titles of the menu bar")
+    for title_item, title in zip(bar_items, menu_model.MENU):
+        t.check(title_item.get_role() == Role.MENU_ITEM and
+                atspi.has_state(title_item, "enabled") and
+                atspi.has_state(title_item, "showing"),
+                f"{which} menu: {title.label!r} is an enabled menu item on screen",
+                atspi.describe(title_item))
+        scr.click(title_item, settle=0)
+        ui.wait_menu_open(title_item)
+        _check_level(t, prog, scr, frame, title_item, title, (title.label,), sheet_menu)
+        x11.key("Escape", "Escape", "Escape", settle=0)
+        ui.wait_menus_closed(frame)
+    ui.wait_status_line(prog, frame, "")
+    t.check(True, f"{which} menu: the status line is empty again once the menus have closed")
+
+
+def _check_level(t, prog, scr, frame, parent_acc, parent: menu_model.Item, path, sheet_menu):
+    which = "sheet" if sheet_menu else "frame"
+    entries = atspi.submenu_items(parent_acc)
+    where = "/".join(path)
+    t.check_equal([atspi.name(e) if e.get_role() != Role.SEPARATOR else "-" for e in entries],
+                  [i.name if not i.separator else "-" for i in parent.items],
+                  f"{which} menu: the entries under {where} (accessible names)")
+    for acc, item in zip(entries, parent.items):
+        label = f"{where}/{item.label or '-'}"
+        t.check(entry_role_ok(acc, item), f"{which} menu: {label} has a fitting role",
+                atspi.describe(acc))
+        if item.separator:
+            continue
+        states = atspi.states(acc)
+        if item.hidden:
+            t.check("showing" not in states and "enabled" not in states,
+                    f"{which} menu: {label} is hidden", str(sorted(states)))
+            continue
+        t.check("showing" in states, f"{which} menu: {label} is shown", str(sorted(states)))
+        want_enabled = item.enabled(sheet_menu)
+        t.check(("enabled" in states) == want_enabled and ("sensitive" in states) == want_enabled,
+                f"{which} menu: {label} is {'enabled' if want_enabled else 'disabled'}",
+                str(sorted(states)))
+        if not want_enabled:
+            continue
+        # Highlighting an entry shows its help line.
+        scr.hover(acc, settle=0)
+        ui.wait_status_line(prog, frame, item.help)
+        if item.items:
+            ui.wait_menu_open(acc)
+            _check_level(t, prog, scr, frame, acc, item, path + (item.label,), sheet_menu)
+            # Back onto the entry that opened the submenu (its help shows again).
+            scr.hover(acc, settle=0)
+            ui.wait_status_line(prog, frame, item.help)
+
+
+MENU_ERROR_TEXT = ("No 'Open' logic defined.  Add logic to the ue_open event in "
+                   "w_quorvenda_frame")
+
+
+def check_menu_error_box(t: e2e.Test, prog: e2e.Program, app) -> atspi.Accessible:
+    """The "Menu Error" message box is up with its exact text and one OK button, which has
+    the focus and is the default; returns the box."""
+    box = prog.wait(lambda: next((w for w in atspi.top_levels(app)
+                                  if atspi.name(w) == "Menu Error"), None),
+                    10, what="the 'Menu Error' box")
+    t.check(box.get_role() in (Role.ALERT, Role.DIALOG), "the box is an alert or a dialog",
+            atspi.describe(box))
+    labels = [atspi.name(a) for a in atspi.find_all(box, role=Role.LABEL)]
+    t.check_equal([text for text in labels if text], [MENU_ERROR_TEXT], "the box's text")
+    buttons = atspi.find_all(box, role=Role.PUSH_BUTTON)
+    t.check_equal([atspi.name(b) for b in buttons], ["OK"], "the box's buttons")
+    ok = buttons[0]
+    prog.wait(lambda: atspi.has_state(ok, "focused"), 5, what="OK to take the focus")
+    t.check("is-default" in atspi.states(ok), "OK is the default button")
+    return box
+
+
+def wait_window_gone(prog: e2e.Program, app, title: str, timeout: float = 10.0) -> None:
+    prog.wait(lambda: title not in ui.top_level_names(app), timeout,
+              what=f"the window {title!r} to close")

@@ -14,7 +14,7 @@ class m_quorvenda_frame;
 namespace w_quorvenda_frame_controls {
 class mdi_1 : public rt::MdiClient {
  public:
-  mdi_1() { backcolor = rt::Long(275287458); }
+  mdi_1() : rt::MdiClient("mdi_1") { backcolor = rt::Long(275287458); }
 };
 }  // namespace w_quorvenda_frame_controls
 

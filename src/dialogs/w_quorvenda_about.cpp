@@ -2,7 +2,7 @@
 
 namespace w_quorvenda_about_controls {
 
-cb_ok::cb_ok() {
+cb_ok::cb_ok() : rt::CommandButton("cb_ok") {
   x = 407;
   y = 348;
   width = 334;
@@ -22,7 +22,7 @@ void cb_ok::clicked() {
   rt::Close(Parent());
 }
 
-st_copyright::st_copyright() {
+st_copyright::st_copyright() : rt::StaticText("st_copyright") {
   x = 27;
   y = 20;
   width = 1097;

@@ -39,7 +39,7 @@ void setGeometry(rt::Control& control, rt::Long x, rt::Long y, rt::Long width, r
 
 }  // namespace
 
-rb_floating::rb_floating() {
+rb_floating::rb_floating() : rt::RadioButton("rb_floating") {
   setGeometry(*this, 119, 420, 530, 72);
   taborder = 0;
   text = "&Floating";
@@ -50,7 +50,7 @@ void rb_floating::clicked() {
   Parent<w_quorvenda_toolbars>()->iw_window->toolbaralignment = rt::Floating;
 }
 
-rb_bottom::rb_bottom() {
+rb_bottom::rb_bottom() : rt::RadioButton("rb_bottom") {
   setGeometry(*this, 119, 344, 530, 72);
   taborder = 0;
   text = "&Bottom";
@@ -61,7 +61,7 @@ void rb_bottom::clicked() {
   Parent<w_quorvenda_toolbars>()->iw_window->toolbaralignment = rt::AlignAtBottom;
 }
 
-rb_right::rb_right() {
+rb_right::rb_right() : rt::RadioButton("rb_right") {
   setGeometry(*this, 119, 268, 530, 72);
   taborder = 0;
   text = "&Right";
@@ -72,7 +72,7 @@ void rb_right::clicked() {
   Parent<w_quorvenda_toolbars>()->iw_window->toolbaralignment = rt::AlignAtRight;
 }
 
-rb_top::rb_top() {
+rb_top::rb_top() : rt::RadioButton("rb_top") {
   setGeometry(*this, 119, 192, 530, 72);
   taborder = 0;
   text = "&Top";
@@ -83,7 +83,7 @@ void rb_top::clicked() {
   Parent<w_quorvenda_toolbars>()->iw_window->toolbaralignment = rt::AlignAtTop;
 }
 
-rb_left::rb_left() {
+rb_left::rb_left() : rt::RadioButton("rb_left") {
   setGeometry(*this, 119, 116, 530, 72);
   taborder = 0;
   text = "&Left";
@@ -94,7 +94,7 @@ void rb_left::clicked() {
   Parent<w_quorvenda_toolbars>()->iw_window->toolbaralignment = rt::AlignAtLeft;
 }
 
-cb_done::cb_done() {
+cb_done::cb_done() : rt::CommandButton("cb_done") {
   setGeometry(*this, 750, 148, 334, 88);
   taborder = 30;
   text = "&Done";
@@ -105,7 +105,7 @@ void cb_done::clicked() {
   rt::Close(Parent());
 }
 
-cb_visible::cb_visible() {
+cb_visible::cb_visible() : rt::CommandButton("cb_visible") {
   setGeometry(*this, 750, 48, 334, 88);
   taborder = 20;
   text = "&Hide";
@@ -124,7 +124,7 @@ void cb_visible::clicked() {
   }
 }
 
-cbx_showtips::cbx_showtips() {
+cbx_showtips::cbx_showtips() : rt::CheckBox("cbx_showtips") {
   setGeometry(*this, 119, 656, 462, 72);
   taborder = 0;
   text = "Show &PowerTips";
@@ -135,7 +135,7 @@ void cbx_showtips::clicked() {
   rt::GetApplication()->toolbartips = checked;
 }
 
-cbx_showtext::cbx_showtext() {
+cbx_showtext::cbx_showtext() : rt::CheckBox("cbx_showtext") {
   setGeometry(*this, 119, 568, 457, 72);
   taborder = 0;
   text = "Show Te&xt";
@@ -146,7 +146,7 @@ void cbx_showtext::clicked() {
   rt::GetApplication()->toolbartext = checked;
 }
 
-gb_options::gb_options() {
+gb_options::gb_options() : rt::GroupBox("gb_options") {
   setGeometry(*this, 46, 24, 658, 512);
   taborder = 10;
   text = "Move";

@@ -9,7 +9,7 @@
 
 namespace w_menutree_controls {
 
-mle_1::mle_1() {
+mle_1::mle_1() : rt::MultiLineEdit("mle_1") {
   x = 2071;
   y = 84;
   width = 960;
@@ -27,7 +27,7 @@ mle_1::mle_1() {
   borderstyle = 5;
 }
 
-cb_1::cb_1() {
+cb_1::cb_1() : rt::CommandButton("cb_1") {
   x = 2158;
   y = 1464;
   width = 457;
@@ -54,7 +54,7 @@ void cb_1::clicked() {
   }
 }
 
-tv_1::tv_1() {
+tv_1::tv_1() : rt::TreeView("tv_1") {
   x = 507;
   y = 84;
   width = 1266;

@@ -143,7 +143,7 @@ void orderWindowTabs(Window* window) {
 
 // --- Command button -------------------------------------------------------------------------
 
-CommandButton::CommandButton() : Control("commandbutton") {}
+CommandButton::CommandButton(std::string className) : Control(std::move(className)) {}
 
 std::unique_ptr<ControlView> CommandButton::makeView() {
   auto view = std::make_unique<ButtonView>();
@@ -174,7 +174,7 @@ void applyColours(QWidget* widget, const Control& control) {
 }
 }  // namespace
 
-CheckBox::CheckBox() : Control("checkbox") {}
+CheckBox::CheckBox(std::string className) : Control(std::move(className)) {}
 
 std::unique_ptr<ControlView> CheckBox::makeView() {
   auto view = std::make_unique<ButtonView>();
@@ -207,7 +207,7 @@ std::unique_ptr<ControlView> CheckBox::makeView() {
 
 // --- Radio button ---------------------------------------------------------------------------
 
-RadioButton::RadioButton() : Control("radiobutton") {}
+RadioButton::RadioButton(std::string className) : Control(std::move(className)) {}
 
 std::unique_ptr<ControlView> RadioButton::makeView() {
   auto view = std::make_unique<ButtonView>();
@@ -247,7 +247,7 @@ std::unique_ptr<ControlView> RadioButton::makeView() {
 
 // --- Group box ------------------------------------------------------------------------------
 
-GroupBox::GroupBox() : Control("groupbox") {}
+GroupBox::GroupBox(std::string className) : Control(std::move(className)) {}
 
 namespace {
 // A group box stands behind the controls it encloses. In the Tab sequence it stands for its
@@ -311,7 +311,7 @@ std::unique_ptr<ControlView> GroupBox::makeView() {
 
 // --- Static text ----------------------------------------------------------------------------
 
-StaticText::StaticText() : Control("statictext") {}
+StaticText::StaticText(std::string className) : Control(std::move(className)) {}
 
 std::unique_ptr<ControlView> StaticText::makeView() {
   auto view = std::make_unique<ControlView>();
@@ -340,7 +340,7 @@ std::unique_ptr<ControlView> StaticText::makeView() {
 
 // --- Multi-line edit ------------------------------------------------------------------------
 
-MultiLineEdit::MultiLineEdit() : Control("multilineedit") {}
+MultiLineEdit::MultiLineEdit(std::string className) : Control(std::move(className)) {}
 
 std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   auto view = std::make_unique<ControlView>();
@@ -378,7 +378,7 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
 
 // --- MDI client -----------------------------------------------------------------------------
 
-MdiClient::MdiClient() : Control("mdiclient") {
+MdiClient::MdiClient(std::string className) : Control(std::move(className)) {
   backcolor = Long(275287458);
 }
 

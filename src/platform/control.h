@@ -71,7 +71,7 @@ void clickControl(Control* control);
 
 class CommandButton : public Control {
  public:
-  CommandButton();
+  explicit CommandButton(std::string className = "commandbutton");
   Boolean default_{false};  // the default button: Enter presses it
   Boolean cancel{false};
 
@@ -81,7 +81,7 @@ class CommandButton : public Control {
 
 class CheckBox : public Control {
  public:
-  CheckBox();
+  explicit CheckBox(std::string className = "checkbox");
   Property<Boolean> checked{false};
 
  protected:
@@ -90,7 +90,7 @@ class CheckBox : public Control {
 
 class RadioButton : public Control {
  public:
-  RadioButton();
+  explicit RadioButton(std::string className = "radiobutton");
   Property<Boolean> checked{false};
 
  protected:
@@ -99,7 +99,7 @@ class RadioButton : public Control {
 
 class GroupBox : public Control {
  public:
-  GroupBox();
+  explicit GroupBox(std::string className = "groupbox");
 
  protected:
   std::unique_ptr<ControlView> makeView() override;
@@ -107,7 +107,7 @@ class GroupBox : public Control {
 
 class StaticText : public Control {
  public:
-  StaticText();
+  explicit StaticText(std::string className = "statictext");
   Integer alignment{0};  // 0 left, 1 centre, 2 right
   Boolean focusrectangle{true};
 
@@ -117,7 +117,7 @@ class StaticText : public Control {
 
 class MultiLineEdit : public Control {
  public:
-  MultiLineEdit();
+  explicit MultiLineEdit(std::string className = "multilineedit");
   Boolean hscrollbar{false};
   Boolean vscrollbar{false};
   // Lines are separated by carriage return and line feed, as set and as read back.
@@ -129,7 +129,7 @@ class MultiLineEdit : public Control {
 // The client area of an MDI frame, in which the sheets open.
 class MdiClient : public Control {
  public:
-  MdiClient();
+  explicit MdiClient(std::string className = "mdiclient");
   void create() override;
 
  protected:

@@ -3,6 +3,8 @@ them, dialogs' message boxes, and the sheets in the client area."""
 
 from __future__ import annotations
 
+from typing import Optional, Sequence
+
 import atspi
 import e2e
 import menu_model
@@ -19,10 +21,13 @@ def entry_role_ok(acc: atspi.Accessible, item: menu_model.Item) -> bool:
 
 
 def check_menu(t: e2e.Test, prog: e2e.Program, scr: ui.Screen, frame: atspi.Accessible,
-               sheet_menu: bool) -> None:
+               sheet_menu: bool, window_list: Sequence[str] = (),
+               active: Optional[str] = None) -> None:
     """Opens every menu and submenu with the mouse and checks each entry: role, name,
     enabled or not, shown or hidden; moves the pointer over every enabled entry and checks
-    that the status line shows its help line while it is highlighted."""
+    that the status line shows its help line while it is highlighted. `window_list`: the
+    titles of the open windows that the Window menu lists after its own entries, in the
+    order they were opened; `active` the one that carries the check mark."""
     which = "sheet" if sheet_menu else "frame"
     bar_items = atspi.menu_bar_items(frame)
     t.check_equal([atspi.label(atspi.name(i)) for i in bar_items], menu_model.TITLES,
@@ -36,6 +41,8 @@ def check_menu(t: e2e.Test, prog: e2e.Program, scr: ui.Screen, frame: atspi.Acce
         scr.click(title_item, settle=0)
         ui.wait_menu_open(title_item)
         _check_level(t, prog, scr, frame, title_item, title, (title.label,), sheet_menu)
+        if title.label == "Window":
+            check_window_list(t, title_item, window_list, active)
         x11.key("Escape", "Escape", "Escape", settle=0)
         ui.wait_menus_closed(frame)
     ui.wait_status_line(prog, frame, "")
@@ -44,7 +51,7 @@ def check_menu(t: e2e.Test, prog: e2e.Program, scr: ui.Screen, frame: atspi.Acce
 
 def _check_level(t, prog, scr, frame, parent_acc, parent: menu_model.Item, path, sheet_menu):
     which = "sheet" if sheet_menu else "frame"
-    entries = atspi.submenu_items(parent_acc)
+    entries = atspi.submenu_items(parent_acc)[:len(parent.items)]
     where = "/".join(path)
     t.check_equal([atspi.name(e) if e.get_role() != Role.SEPARATOR else "-" for e in entries],
                   [i.name if not i.separator else "-" for i in parent.items],
@@ -103,3 +110,29 @@ def check_menu_error_box(t: e2e.Test, prog: e2e.Program, app) -> atspi.Accessibl
 def wait_window_gone(prog: e2e.Program, app, title: str, timeout: float = 10.0) -> None:
     prog.wait(lambda: title not in ui.top_level_names(app), timeout,
               what=f"the window {title!r} to close")
+
+
+def window_list_entries(window_title: atspi.Accessible) -> list[atspi.Accessible]:
+    """The entries that follow the Window menu's own ones: a separator, then one entry
+    per open window."""
+    own = len(menu_model.find("Window").items)
+    return atspi.submenu_items(window_title)[own:]
+
+
+def check_window_list(t: e2e.Test, window_title: atspi.Accessible, titles: Sequence[str],
+                      active: Optional[str]) -> None:
+    extra = window_list_entries(window_title)
+    if not titles:
+        t.check_equal([atspi.describe(e) for e in extra], [], "the Window menu lists no window")
+        return
+    t.check(extra and extra[0].get_role() == Role.SEPARATOR,
+            "a separator before the list of windows", str([atspi.describe(e) for e in extra]))
+    entries = extra[1:]
+    want = [f"{n} {title}" if n < 10 else title for n, title in enumerate(titles, start=1)]
+    t.check_equal([atspi.name(e) for e in entries], want, "the windows listed in the Window menu")
+    for e in entries:
+        t.check(e.get_role() in (Role.CHECK_MENU_ITEM, Role.RADIO_MENU_ITEM, Role.MENU_ITEM) and
+                atspi.has_state(e, "enabled"), f"{atspi.name(e)!r} is an enabled entry",
+                atspi.describe(e))
+    checked = [atspi.name(e).split(" ", 1)[1] for e in entries if atspi.has_state(e, "checked")]
+    t.check_equal(checked, [active] if active else [], "the window checked in the list")

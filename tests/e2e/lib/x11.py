@@ -144,16 +144,43 @@ def type_text(text: str, delay_ms: int = 20, settle: float = 0.3) -> None:
         time.sleep(settle)
 
 
+def pointer() -> tuple[int, int]:
+    """Where the pointer is, in root coordinates."""
+    out = _run(["xdotool", "getmouselocation", "--shell"])
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
+def _move_args(x: int, y: int) -> list[str]:
+    # mousemove --sync waits for the pointer to move, forever when it is there already.
+    if pointer() == (x, y):
+        return []
+    return ["mousemove", "--sync", str(x), str(y)]
+
+
 def click(x: int, y: int, button: int = 1, settle: float = 0.3) -> None:
     """Clicks at root coordinates (x, y)."""
-    _run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button)])
+    _run(["xdotool", *_move_args(x, y), "click", str(button)])
     if settle:
         time.sleep(settle)
 
 
 def mouse_move(x: int, y: int, settle: float = 0.3) -> None:
     """Moves the pointer to root coordinates (x, y) without clicking."""
-    _run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+    args = _move_args(x, y)
+    if args:
+        _run(["xdotool", *args])
+    if settle:
+        time.sleep(settle)
+
+
+def drag(x0: int, y0: int, x1: int, y1: int, steps: int = 5, settle: float = 0.3) -> None:
+    """Presses the left button at (x0, y0), moves to (x1, y1) in a few steps, releases."""
+    mouse_move(x0, y0, settle=0)
+    _run(["xdotool", "mousedown", "1"])
+    for i in range(1, steps + 1):
+        mouse_move(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps, settle=0.05)
+    _run(["xdotool", "mouseup", "1"])
     if settle:
         time.sleep(settle)
 

@@ -2,18 +2,25 @@
 // File > Close, again and again, and prints the growth of the resident set after the first
 // cycles. Anything the program keeps per sheet after closing it shows up as steady growth.
 //
-//   qv_memory_bench [--cycles N] [--warmup W] [--limit PERCENT]
+//   qv_memory_bench [--cycles N] [--warmup W] [--limit PERCENT] [--bare] [--pixmap-cache-kib K]
 //
 // N defaults to 10,000, W to 100, PERCENT to 2. Exit status 1 when the growth from cycle W to
-// cycle N is above PERCENT, or a check failed.
+// cycle N is above PERCENT, or a check failed. --bare runs the same cycles on bare
+// QMdiSubWindows in a QMdiArea instead, as the baseline: Qt's own caches (the pixmap cache
+// above all, 10 MiB by default) fill up over the first thousands of sub-windows in both, so the
+// figure to judge the program by is its growth beside the bare one's. --pixmap-cache-kib bounds
+// that cache for both runs.
 
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QStyleFactory>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,20 +79,59 @@ int argument(int argc, char** argv, const char* name, int fallback) {
   return fallback;
 }
 
+// The baseline: sub-windows of the same size and title made and closed in a bare frame.
+int bareCycles(int cycles, int warmup, int limit) {
+  QMainWindow frame;
+  auto* mdi = new QMdiArea;
+  frame.setCentralWidget(mdi);
+  frame.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&New"));
+  frame.showMaximized();
+  settle();
+  long atWarmup = 0;
+  for (int cycle = 1; cycle <= cycles; ++cycle) {
+    auto* sub = new QMdiSubWindow;
+    sub->setWidget(new QWidget);
+    sub->setWindowTitle(QStringLiteral("Untitled for Sheet 1:1"));
+    sub->resize(346, 289);
+    mdi->addSubWindow(sub);
+    sub->show();
+    mdi->setActiveSubWindow(sub);
+    settle();
+    mdi->removeSubWindow(sub);
+    sub->deleteLater();
+    settle();
+    if (cycle == warmup)
+      atWarmup = residentKiB();
+  }
+  const long atEnd = residentKiB();
+  const double growth =
+      100.0 * static_cast<double>(atEnd - atWarmup) / static_cast<double>(atWarmup);
+  std::printf("bare: resident set after %d cycles: %ld KiB; after %d: %ld KiB; growth %.2f%%\n",
+              warmup, atWarmup, cycles, atEnd, growth);
+  return growth <= limit ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int cycles = argument(argc, argv, "--cycles", 10000);
   const int warmup = argument(argc, argv, "--warmup", 100);
   const int limit = argument(argc, argv, "--limit", 2);
+  const int pixmapCache = argument(argc, argv, "--pixmap-cache-kib", 0);
   int qtArgc = 1;
   char name[] = "qv_memory_bench";
   char* qtArgv[] = {name, nullptr};
   QApplication qt(qtArgc, qtArgv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  if (pixmapCache > 0)
+    QPixmapCache::setCacheLimit(pixmapCache);
   int errors = 0;
   rt::setErrorReporter([&](const rt::ErrorRecord&) { ++errors; });
   rt::setQuitHandler([] {});
+
+  if (std::any_of(argv + 1, argv + argc,
+                  [](const char* a) { return std::strcmp(a, "--bare") == 0; }))
+    return bareCycles(cycles, warmup, limit);
 
   rt::Ref<rt::Application> app = rt::startApplication(new quorvenda());
   settle();

@@ -96,6 +96,12 @@ std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
   return ok ? value : fallback;
 }
 
+// The same windows in the same order. QList's own comparison hands memcmp a null pointer when
+// both lists are empty, which the sanitizer rightly reports.
+bool sameWindows(const QList<QMdiSubWindow*>& a, const QList<QMdiSubWindow*>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 QString caption(const QAction* action) {
   return action->text().section('\t', 0, 0);
 }
@@ -734,7 +740,7 @@ class RandomUser {
     QMdiSubWindow* active = mdi_->currentSubWindow();
     how();
     qvtest::Session::settle();
-    if (subs() != before)
+    if (!sameWindows(subs(), before))
       return fail("the open windows changed");
     if (mdi_->currentSubWindow() != active)
       return fail("the active window changed");
@@ -797,7 +803,7 @@ class RandomUser {
     qvtest::Session::settle();
     if (guard && subs().contains(guard.data()))
       return fail("the window did not close");
-    if (subs() != expected)
+    if (!sameWindows(subs(), expected))
       return fail("other windows than the closed one changed");
     if (window.isValid())
       return fail("the closed window was not destroyed");
@@ -859,7 +865,7 @@ class RandomUser {
       const QList<QMdiSubWindow*> before = subs();
       how();
       qvtest::Session::settle();
-      if (subs() != before)
+      if (!sameWindows(subs(), before))
         return fail("opening the open menu tree changed the open windows");
       if (mdi_->currentSubWindow() != tree)
         return fail("opening the open menu tree did not bring it to the front");

@@ -45,3 +45,26 @@ assert root.tag == "{http://www.w3.org/2000/svg}svg", root.tag
 assert root.get("viewBox"), "no viewBox"
 PY
 echo "ok: desktop entry and icon"
+
+# It starts: the packaged binary finds all its libraries and stays up until stopped.
+starts() {   # starts BINARY
+    if ldd "$1" | grep -q 'not found'; then ldd "$1"; fail "$1 lacks libraries"; fi
+    local status=0
+    QT_QPA_PLATFORM=offscreen HOME="$work" timeout 3 "$1" >"$work/run.log" 2>&1 || status=$?
+    [ "$status" -eq 124 ] || { cat "$work/run.log"; fail "$1 ended with status $status within 3 s"; }
+}
+starts "$work/root/usr/bin/quorvenda"
+echo "ok: the packaged binary starts"
+
+# It installs: as root, and only where no quorvenda package is installed already (so that a
+# developer's own installation is never touched), install it with dpkg, start it, purge it.
+if [ "$(id -u)" = 0 ] && ! dpkg-query -W -f='${Status}' quorvenda 2>/dev/null | grep -q installed; then
+    trap 'dpkg -P quorvenda >/dev/null 2>&1; rm -rf "$work"' EXIT
+    dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
+    starts /usr/bin/quorvenda
+    dpkg -P quorvenda >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -P failed"; }
+    [ ! -e /usr/bin/quorvenda ] || fail "purging left /usr/bin/quorvenda"
+    echo "ok: installs with dpkg, starts, purges"
+else
+    echo "skip: dpkg install (not root, or a quorvenda package is installed)"
+fi

@@ -46,7 +46,12 @@ class Array {
     }
     Element& operator=(const Element& other) { return *this = static_cast<T>(other); }
     T get() const { return list_.read(index_); }
-    auto operator->() const { return list_.read(index_).operator->(); }
+    // Member access on the element in place, without copying it (a reference copy costs two
+    // atomic operations); above the bound the element is null and says so.
+    auto operator->() const {
+      const T* element = list_.find(index_);
+      return element ? element->operator->() : T().operator->();
+    }
 
    private:
     friend class Array;
@@ -74,8 +79,18 @@ class Array {
       return T();
     return elements_[static_cast<std::size_t>(index - 1)];
   }
-  void write(std::int64_t index, const T& value) {
+  const T* find(std::int64_t index) const {
     if (index > static_cast<std::int64_t>(elements_.size()))
+      return nullptr;
+    return &elements_[static_cast<std::size_t>(index - 1)];
+  }
+  void write(std::int64_t index, const T& value) {
+    const auto size = static_cast<std::int64_t>(elements_.size());
+    if (index == size + 1) {  // the common case: filling a list in order
+      elements_.push_back(value);
+      return;
+    }
+    if (index > size)
       elements_.resize(static_cast<std::size_t>(index));
     elements_[static_cast<std::size_t>(index - 1)] = value;
   }

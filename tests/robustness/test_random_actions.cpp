@@ -11,8 +11,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
-#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,19 +18,16 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QWidgetAction>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -258,7 +253,7 @@ class RandomUser {
       note("toolbar button Exit");
       QTest::mouseClick(exitButton, Qt::LeftButton);
     } else {
-      note("menu File > Exit");
+      note("menu &File > E&xit");
       QAction* exit = s_.action({"&File", "E&xit"});
       if (!exit)
         return fail("File > Exit is not on the menu");
@@ -473,7 +468,7 @@ class RandomUser {
     if (sheets_.size() >= static_cast<std::size_t>(kMaxSheets))
       return false;
     const QString kind = kKinds[pick(3)];
-    note("menu File > New > " + kind);
+    note("menu &File > &New > " + kind);
     QAction* action = s_.action({"&File", "&New", kind});
     return chooseItem({"&File", "&New", kind}, [a = QPointer<QAction>(action)] {
       if (a)
@@ -593,7 +588,7 @@ class RandomUser {
 
   bool arrange() {
     const QString item = kArrangements[pick(static_cast<int>(kArrangements.size()))];
-    note("menu Window > " + item);
+    note("menu &Window > " + item);
     QAction* action = s_.action({"&Window", item});
     return chooseItem({"&Window", item}, [a = QPointer<QAction>(action)] {
       if (a)
@@ -704,7 +699,7 @@ class RandomUser {
   }
 
   bool toolbarsDialog() {
-    note("menu File > Toolbars...");
+    note("menu &File > &Toolbars...");
     QAction* action = s_.action({"&File", "&Toolbars..."});
     return chooseItem({"&File", "&Toolbars..."}, [a = QPointer<QAction>(action)] {
       if (a)
@@ -713,7 +708,7 @@ class RandomUser {
   }
 
   bool aboutBox() {
-    note("menu Help > About...");
+    note("menu &Help > &About...");
     QAction* action = s_.action({"&Help", "&About..."});
     return chooseItem({"&Help", "&About..."}, [a = QPointer<QAction>(action)] {
       if (a)

@@ -1,5 +1,6 @@
 #include "platform/frame_chrome.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/accessible_views.h"
 #include "platform/application.h"
 #include "platform/menu.h"
 #include "platform/menu_view.h"
@@ -53,6 +55,8 @@ class FloatingToolbarWindow : public QWidget {
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Showing it must not take the keyboard from the dialog that floated it.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // A window of its own, not a filler, to a screen reader.
+    a11y::setRole(this, QAccessible::Window);
   }
   void hold(QToolBar* bar) {
     layout()->addWidget(bar);
@@ -83,6 +87,9 @@ FrameChrome::FrameChrome(Window& frame, QMainWindow* main, bool withMicroHelp)
   toolbar_->setFloatable(false);  // floating is the toolbar window's job, see floatOut()
   toolbar_->setMovable(true);
   toolbar_->installEventFilter(this);
+  // The button that offers the buttons for which there is no room has no text of its own.
+  if (auto* more = toolbar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(QStringLiteral("More buttons"));
   main->addToolBar(Qt::TopToolBarArea, toolbar_);
   if (withMicroHelp) {
     microHelp_ = new QLabel(main->statusBar());
@@ -162,9 +169,15 @@ void FrameChrome::showMenu(Menu* menu) {
 }
 
 void FrameChrome::rebuildWindowList(QMenu* menu) {
-  for (const QPointer<QAction>& action : windowList_)
-    if (action)
-      action->deleteLater();
+  // The old entries leave the menu at once; the objects go once the event loop is back.
+  for (const QPointer<QAction>& action : windowList_) {
+    if (!action)
+      continue;
+    for (QObject* shownIn : action->associatedObjects())
+      if (auto* widget = qobject_cast<QWidget*>(shownIn))
+        widget->removeAction(action);
+    action->deleteLater();
+  }
   windowList_.clear();
   if (!mdi_ || !shown_.isValid())
     return;
@@ -217,6 +230,9 @@ void FrameChrome::rebuildToolbar() {
       gap->deleteLater();
   gaps_.clear();
   toolbar_->clear();
+  // A screen reader names the toolbar as its floating window is titled.
+  Ref<Application> app = GetApplication();
+  toolbar_->setAccessibleName(app.isValid() ? qs(app->toolbarframetitle) : QString());
   Menu* menu = shown_.peek();
   if (!menu)
     return;

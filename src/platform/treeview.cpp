@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/accessible_views.h"
 #include "platform/control_view.h"
 #include "platform/qt_text.h"
 #include "platform/units.h"
@@ -237,6 +238,7 @@ void TreeView::destroy() {
 std::unique_ptr<ControlView> TreeView::makeView() {
   auto view = std::make_unique<TreeViewView>();
   auto* widget = new TreeWidget;
+  a11y::exposeTree(widget);
   widget->setColumnCount(1);
   widget->setHeaderHidden(true);
   widget->setUniformRowHeights(true);

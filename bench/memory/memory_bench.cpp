@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   char name[] = "qv_memory_bench";
   char* qtArgv[] = {name, nullptr};
   QApplication qt(qtArgc, qtArgv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  rt::prepareApplication();
   if (pixmapCache > 0)
     QPixmapCache::setCacheLimit(pixmapCache);
   int errors = 0;

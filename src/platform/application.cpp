@@ -74,9 +74,7 @@ int runApplication(const std::function<Application*()>& make) {
   static char name[] = "quorvenda";
   static char* argv[] = {name, nullptr};
   QApplication qt(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
-  QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
+  prepareApplication();
 
   Ref<Application> app = startApplication(make());
   int status = 0;
@@ -84,6 +82,14 @@ int runApplication(const std::function<Application*()>& make) {
     status = QApplication::exec();
   finishApplication(app);
   return status;
+}
+
+void prepareApplication() {
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // Every window and sheet shows this one icon; without it each sub-window would draw a picture
+  // of the style's own, made anew for each.
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
+  QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
 }
 
 Ref<Application> startApplication(Application* app) {

@@ -41,6 +41,8 @@ void closeThroughRuntime(Window* window) {
 class CloseInterceptor : public QObject {
  public:
   CloseInterceptor(QWidget* top, Window* window) : QObject(top), anchor_(window->anchor()) {}
+  // A recycled sub-window frame serves the next sheet; in between it serves none.
+  void serve(Window* window) { anchor_ = window ? window->anchor() : nullptr; }
   bool eventFilter(QObject* watched, QEvent* event) override {
     Window* window = liveWindow(anchor_);
     WindowHost* host = hostOf(window);
@@ -55,6 +57,14 @@ class CloseInterceptor : public QObject {
  private:
   std::shared_ptr<detail::Anchor> anchor_;
 };
+
+// The close filter of a widget (no meta-object of its own: found by its C++ type).
+CloseInterceptor* closeFilterOf(QWidget* widget) {
+  for (QObject* child : widget->children())
+    if (auto* filter = dynamic_cast<CloseInterceptor*>(child))
+      return filter;
+  return nullptr;
+}
 
 // A response window: Escape goes through Close like the close box.
 class ResponseDialog : public QDialog {
@@ -142,8 +152,55 @@ void showInState(WindowHost& host, Integer state) {
 }  // namespace
 
 WindowHost::WindowHost(Window& owner) : window(owner) {}
+namespace {
+
+// Closed sheets leave their sub-window frame to the next sheet of the same frame: Qt keeps
+// memory for every sub-window frame it has ever drawn (title bar pictures among it) until the
+// application ends, so making a new one per sheet would grow the program sheet by sheet.
+constexpr std::size_t kSpareSubWindows = 8;
+
+bool recycleSubWindow(WindowHost& sheet) {
+  QMdiSubWindow* sub = sheet.subWindow;
+  WindowHost* frame = hostOf(sheet.frame.peek());
+  if (!sub || !frame || !frame->mdiArea || frame->closing ||
+      frame->spareSubWindows.size() >= kSpareSubWindows)
+    return false;
+  sub->hide();
+  if (frame->mdiArea->subWindowList().contains(sub))
+    frame->mdiArea->removeSubWindow(sub);
+  // Its close filter may be running right now (the close box closed the sheet): disarm it.
+  if (CloseInterceptor* filter = closeFilterOf(sub))
+    filter->serve(nullptr);
+  widgetWindows().erase(sub);
+  sub->setWindowState(Qt::WindowNoState);
+  if (QWidget* contents = sub->widget()) {
+    sub->setWidget(nullptr);
+    contents->hide();
+    contents->deleteLater();
+  }
+  frame->spareSubWindows.push_back(sub);
+  return true;
+}
+
+QMdiSubWindow* takeSpareSubWindow(WindowHost& frame) {
+  while (!frame.spareSubWindows.empty()) {
+    QPointer<QMdiSubWindow> sub = frame.spareSubWindows.back();
+    frame.spareSubWindows.pop_back();
+    if (sub)
+      return sub;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 WindowHost::~WindowHost() {
   chrome.reset();
+  for (const QPointer<QMdiSubWindow>& spare : spareSubWindows)
+    if (spare)
+      spare->deleteLater();
+  if (recycleSubWindow(*this))
+    return;
   QWidget* widget = top ? top.data() : client.data();
   if (widget) {
     widget->hide();
@@ -367,13 +424,16 @@ Integer openSheet(Window* sheet, const Ref<Window>& frame, Integer position, Int
   WindowHost* host = hostOf(sheet);
   if (!host)
     return -1;
-  auto* sub = new QMdiSubWindow;
+  QMdiSubWindow* sub = takeSpareSubWindow(*frameHost);
+  if (!sub)
+    sub = new QMdiSubWindow;
   sub->setWidget(host->client);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   bindWidget(sub, sheet);
   sub->setWindowTitle(qs(sheet->title.stored()));
-  if (sheet->icon.str() == "AppIcon!")
-    sub->setWindowIcon(QApplication::windowIcon());
+  // Every sheet shows the application's icon ("AppIcon!" asks for it by name), one shared
+  // picture rather than a fresh one of the style's per sub-window.
+  sub->setWindowIcon(QApplication::windowIcon());
   // The sheet's control menu keeps Close, but without the key that File > Close owns (Ctrl+W).
   for (QAction* action : sub->systemMenu()->actions())
     action->setShortcut(QKeySequence());
@@ -381,7 +441,10 @@ Integer openSheet(Window* sheet, const Ref<Window>& frame, Integer position, Int
   host->top = sub;
   host->frame = frame;
   host->menuPosition = position;
-  sub->installEventFilter(new CloseInterceptor(sub, sheet));
+  if (CloseInterceptor* filter = closeFilterOf(sub))
+    filter->serve(sheet);
+  else
+    sub->installEventFilter(new CloseInterceptor(sub, sheet));
   frameHost->mdiArea->addSubWindow(sub);
   sub->resize(
       layout::toPixelsX(sheet->width),

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -33,6 +34,8 @@ struct WindowHost {
   QPointer<QMainWindow> mainWindow;
   QPointer<QMdiArea> mdiArea;
   std::unique_ptr<FrameChrome> chrome;
+  // Sub-window frames of closed sheets, for the next sheets to use.
+  std::vector<QPointer<QMdiSubWindow>> spareSubWindows;
   // Sheets.
   QPointer<QMdiSubWindow> subWindow;
   Ref<Window> frame;

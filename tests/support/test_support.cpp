@@ -43,6 +43,7 @@ std::vector<int> Recorders::errorNumbers() const {
 }
 
 Session::Session(bool settleNow) {
+  rt::prepareApplication();  // the style and icon the program runs with
   app_ = rt::Ref<rt::Object>(rt::startApplication(new quorvenda()).peek());
   if (settleNow)
     settle();

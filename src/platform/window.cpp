@@ -91,6 +91,10 @@ std::map<const QWidget*, std::shared_ptr<detail::Anchor>>& widgetWindows() {
 
 void bindWidget(QWidget* widget, Window* window) {
   widgetWindows()[widget] = window->anchor();
+  // A recycled sub-window frame is bound again and again; it needs forgetting only once.
+  if (widget->property("qvBound").toBool())
+    return;
+  widget->setProperty("qvBound", true);
   QObject::connect(widget, &QObject::destroyed, [widget] { widgetWindows().erase(widget); });
 }
 

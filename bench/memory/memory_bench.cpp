@@ -6,10 +6,8 @@
 //
 // N defaults to 10,000, W to 100, PERCENT to 2. Exit status 1 when the growth from cycle W to
 // cycle N is above PERCENT, or a check failed. --bare runs the same cycles on bare
-// QMdiSubWindows in a QMdiArea instead, as the baseline: Qt's own caches (the pixmap cache
-// above all, 10 MiB by default) fill up over the first thousands of sub-windows in both, so the
-// figure to judge the program by is its growth beside the bare one's. --pixmap-cache-kib bounds
-// that cache for both runs.
+// QMdiSubWindows in a QMdiArea as the baseline. --pixmap-cache-kib bounds Qt's pixmap cache
+// (10 MiB by default), to tell growth of the program from a cache filling up.
 
 #include <QAction>
 #include <QApplication>

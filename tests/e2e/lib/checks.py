@@ -136,3 +136,55 @@ def check_window_list(t: e2e.Test, window_title: atspi.Accessible, titles: Seque
                 atspi.describe(e))
     checked = [atspi.name(e).split(" ", 1)[1] for e in entries if atspi.has_state(e, "checked")]
     t.check_equal(checked, [active] if active else [], "the window checked in the list")
+
+
+# --- what a screen reader finds ---------------------------------------------------------
+
+# Roles of things a user works or reads as a unit: each needs a name of its own.
+NAMED_ROLES = {
+    Role.PUSH_BUTTON, Role.TOGGLE_BUTTON, Role.CHECK_BOX, Role.RADIO_BUTTON, Role.MENU_ITEM,
+    Role.CHECK_MENU_ITEM, Role.RADIO_MENU_ITEM, Role.MENU, Role.PAGE_TAB, Role.COMBO_BOX,
+    Role.TABLE_CELL, Role.TREE_ITEM, Role.LIST_ITEM, Role.FRAME, Role.DIALOG, Role.ALERT,
+    Role.WINDOW, Role.TOOL_BAR, Role.TEXT, Role.ENTRY, Role.TREE, Role.TREE_TABLE,
+    Role.TABLE, Role.LIST, Role.SPIN_BUTTON, Role.SLIDER,
+}
+TOP_LEVEL_ROLES = {Role.FRAME, Role.DIALOG, Role.ALERT, Role.WINDOW, Role.TOOL_TIP}
+
+
+def audit(t: e2e.Test, app, where: str, unnamed_ok: Sequence[tuple] = ()) -> int:
+    """Walks everything the program shows and checks that a screen reader can make sense of
+    it: each top-level window has a window role and a title; each control, menu entry, sheet
+    and tree row on screen has a fitting role (none 'unknown') and a name; each enabled
+    control that takes the focus offers an action. `unnamed_ok`: (role, window title) pairs
+    of controls that the program shows without any caption. Returns how many it looked at."""
+    problems = []
+    looked = 0
+    for top in atspi.top_levels(app):
+        if not atspi.has_state(top, "showing"):
+            continue
+        title = atspi.name(top)
+        if top.get_role() not in TOP_LEVEL_ROLES or not title:
+            problems.append(f"top-level {atspi.describe(top)}: not a titled window")
+        stack = [(c, title) for c in reversed(atspi.children(top))]
+        while stack:
+            acc, window = stack.pop()
+            states = atspi.states(acc)
+            if "showing" not in states:
+                continue
+            looked += 1
+            role = acc.get_role()
+            if role == Role.FRAME:
+                window = atspi.name(acc) or window
+            stack.extend((c, window) for c in reversed(atspi.children(acc)))
+            if role in (Role.UNKNOWN, Role.INVALID):
+                problems.append(f"{where} / {window}: {atspi.describe(acc)} has no role")
+            if role in NAMED_ROLES and not atspi.name(acc).strip():
+                if not any(role == r and window == w for r, w in unnamed_ok):
+                    problems.append(f"{where} / {window}: a {acc.get_role_name()} without a name")
+            if {"enabled", "focusable"} <= states and role in NAMED_ROLES - TOP_LEVEL_ROLES:
+                if role not in (Role.TEXT, Role.ENTRY, Role.TREE, Role.TREE_TABLE, Role.TABLE,
+                                Role.LIST, Role.TOOL_BAR) and not atspi.actions(acc):
+                    problems.append(f"{where} / {window}: {atspi.describe(acc)} offers no action")
+    t.check(not problems, f"{where}: {looked} things on screen, each with a fitting role and "
+                          f"name", "\n    " + "\n    ".join(problems))
+    return looked

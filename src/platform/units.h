@@ -5,7 +5,9 @@
 // Layout units: the runtime measures windows and controls in units of a quarter of the average
 // character width of the 8-point dialog font horizontally and an eighth of its height vertically.
 // With that font 7 pixels wide and 16 high at 96 dpi, one pixel is 32/7 ≈ 4.57 units across and
-// 4 units down. Qt applies the device pixel ratio on top, so the sizes follow the screen's scale.
+// 4 units down. Qt applies the device pixel ratio on top, so the sizes follow the screen's scale;
+// a font dpi above 96 that Qt leaves unscaled (its scaling switched off) makes the font, and so
+// the units, larger in the same proportion.
 //
 // Colour codes: a value whose high byte is 0 is an RGB colour stored as 0x00BBGGRR. A non-zero
 // high byte names a colour of the desktop's palette:

@@ -29,15 +29,21 @@ def grey(path: str, region: tuple[int, int, int, int]) -> list[list[int]]:
     return [list(data[r * w:(r + 1) * w]) for r in range(h)]
 
 
-def ink_box(path: str, region: tuple[int, int, int, int], dark: int = 110
+def ink_box(path: str, region: tuple[int, int, int, int], contrast: int = 60
             ) -> Optional[tuple[int, int, int, int]]:
-    """The bounding box (x, y, width, height, relative to the region) of the pixels darker
-    than `dark` (text is drawn dark on a light ground here), or None when there are none."""
+    """The bounding box (x, y, width, height, relative to the region) of the pixels that stand
+    out from the region's ground (its most common grey) by more than `contrast`: dark text on
+    a light face, light text on a highlight, greyed text alike. None when there are none."""
     rows = grey(path, region)
+    counts = [0] * 256
+    for row in rows:
+        for value in row:
+            counts[value] += 1
+    ground = max(range(256), key=counts.__getitem__)
     xs, ys = [], []
     for r, row in enumerate(rows):
         for c, value in enumerate(row):
-            if value < dark:
+            if abs(value - ground) > contrast:
                 xs.append(c)
                 ys.append(r)
     if not xs:

@@ -31,6 +31,7 @@
 #include "platform/application.h"
 #include "platform/error_report.h"
 #include "platform/events.h"
+#include "platform/menu_path.h"
 #include "platform/modal.h"
 #include "platform/window_host.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
@@ -53,21 +54,6 @@ void settle() {
     QCoreApplication::processEvents();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QAction* findAction(QMenuBar* bar, const QStringList& path) {
-  QList<QAction*> level = bar->actions();
-  QAction* found = nullptr;
-  for (const QString& caption : path) {
-    found = nullptr;
-    for (QAction* a : level)
-      if (a->text().section('\t', 0, 0) == caption)
-        found = a;
-    if (!found)
-      return nullptr;
-    level = found->menu() ? found->menu()->actions() : QList<QAction*>();
-  }
-  return found;
 }
 
 int argument(int argc, char** argv, const char* name, int fallback) {
@@ -138,9 +124,9 @@ int main(int argc, char** argv) {
 
   long atWarmup = 0;
   for (int cycle = 1; cycle <= cycles; ++cycle) {
-    findAction(bar, {"&File", "&New", "Untitled for Sheet 1"})->trigger();
+    rt::menuAction(bar, {"&File", "&New", "Untitled for Sheet 1"})->trigger();
     settle();
-    findAction(bar, {"&File", "&Close"})->trigger();
+    rt::menuAction(bar, {"&File", "&Close"})->trigger();
     settle();
     if (cycle == warmup)
       atWarmup = residentKiB();

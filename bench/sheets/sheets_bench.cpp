@@ -36,6 +36,7 @@
 #include "platform/application.h"
 #include "platform/error_report.h"
 #include "platform/events.h"
+#include "platform/menu_path.h"
 #include "platform/modal.h"
 #include "platform/units.h"
 #include "platform/window_host.h"
@@ -77,24 +78,6 @@ double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-QAction* findAction(QMenuBar* bar, const QStringList& path) {
-  QList<QAction*> level = bar->actions();
-  QAction* found = nullptr;
-  for (const QString& caption : path) {
-    found = nullptr;
-    for (QAction* a : level) {
-      if (a->text() == caption || a->text().section('\t', 0, 0) == caption) {
-        found = a;
-        break;
-      }
-    }
-    if (!found)
-      return nullptr;
-    level = found->menu() ? found->menu()->actions() : QList<QAction*>();
-  }
-  return found;
-}
-
 // The program, started as main() starts it but without a blocking loop; what would block or
 // end the process (error boxes, message boxes, modal windows, quitting) is counted instead.
 class Ours {
@@ -133,7 +116,7 @@ class Ours {
     Times t;
     QMenuBar* bar = host_->mainWindow->menuBar();
     for (int i = 1; i <= sheets; ++i) {
-      QAction* item = findAction(bar, {"&File", "&New", kSheet});
+      QAction* item = rt::menuAction(bar, {"&File", "&New", kSheet});
       if (!item || !item->isEnabled()) {
         check(false, "File > New > Untitled for Sheet 1 is in the shown menu");
         return t;
@@ -150,7 +133,7 @@ class Ours {
     check(host_->mdiArea->currentSubWindow() == (open.isEmpty() ? nullptr : open.back()),
           "the last sheet is active");
     for (int i = 1; i <= sheets; ++i) {
-      QAction* item = findAction(bar, {"&File", "&Close"});
+      QAction* item = rt::menuAction(bar, {"&File", "&Close"});
       if (!item || !item->isEnabled()) {
         check(false, "File > Close is in the shown menu and enabled");
         return t;

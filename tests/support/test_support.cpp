@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/events.h"
 #include "platform/frame_chrome.h"
+#include "platform/menu_path.h"
 #include "platform/window_host.h"
 
 namespace qvtest {
@@ -99,21 +100,7 @@ QStringList Session::titles() const {
 }
 
 QAction* Session::action(const QStringList& path) const {
-  QList<QAction*> level = menuBar()->actions();
-  QAction* found = nullptr;
-  for (const QString& caption : path) {
-    found = nullptr;
-    for (QAction* a : level) {
-      if (a->text() == caption || a->text().section('\t', 0, 0) == caption) {
-        found = a;
-        break;
-      }
-    }
-    if (!found)
-      return nullptr;
-    level = found->menu() ? found->menu()->actions() : QList<QAction*>();
-  }
-  return found;
+  return rt::menuAction(menuBar(), path);
 }
 
 void Session::choose(const QStringList& path) {

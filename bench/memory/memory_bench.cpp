@@ -48,12 +48,7 @@ long residentKiB() {
 }
 
 void settle() {
-  for (int round = 0; round < 5; ++round) {
-    QCoreApplication::sendPostedEvents();
-    rt::DrainPostedEvents();
-    QCoreApplication::processEvents();
-  }
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  rt::ProcessPendingEvents();
 }
 
 int argument(int argc, char** argv, const char* name, int fallback) {

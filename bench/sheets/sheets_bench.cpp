@@ -66,12 +66,7 @@ void check(bool ok, const char* what) {
 
 // The event processing after every step, in both: what a test session does to settle.
 void settle() {
-  for (int round = 0; round < 5; ++round) {
-    QCoreApplication::sendPostedEvents();
-    rt::DrainPostedEvents();
-    QCoreApplication::processEvents();
-  }
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  rt::ProcessPendingEvents();
 }
 
 double msSince(Clock::time_point start) {

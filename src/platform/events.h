@@ -70,5 +70,8 @@ void PostEvent(const Ref<T>& target, const std::string& event) {
 // loop); for code that runs without one.
 void DrainPostedEvents();
 std::size_t PendingPostedEvents();
+// Lets everything that is waiting run: posted events, the window system's events and the
+// deferred deletions, a few rounds over. For code that drives the program without its event loop.
+void ProcessPendingEvents();
 
 }  // namespace rt

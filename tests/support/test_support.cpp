@@ -60,12 +60,7 @@ Session::~Session() {
 }
 
 void Session::settle() {
-  for (int round = 0; round < 5; ++round) {
-    QCoreApplication::sendPostedEvents();
-    rt::DrainPostedEvents();
-    QCoreApplication::processEvents();
-  }
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  rt::ProcessPendingEvents();
 }
 
 rt::Ref<w_quorvenda_frame> Session::frame() const {

@@ -73,4 +73,13 @@ std::size_t PendingPostedEvents() {
   return queue().size();
 }
 
+void ProcessPendingEvents() {
+  for (int round = 0; round < 5; ++round) {
+    QCoreApplication::sendPostedEvents();
+    DrainPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace rt

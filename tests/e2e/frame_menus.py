@@ -136,6 +136,17 @@ def test(t: e2e.Test) -> None:
     checks.wait_window_gone(prog, app, "Menu Error")
     t.check(only_the_frame(prog, frame), "only the frame is left")
 
+    t.step("AT-SPI 'Press' on File > Open... and on the toolbar's Open does what a click does")
+    for target in ("menu", "toolbar"):
+        if target == "menu":
+            atspi.press(frame, "File/Open...")
+        else:
+            atspi.do_action(atspi.find(toolbar, role=Role.PUSH_BUTTON, name="Open"), "Press")
+        checks.check_menu_error_box(t, prog, app)
+        x11.key("Return", settle=0)
+        checks.wait_window_gone(prog, app, "Menu Error")
+    t.check(only_the_frame(prog, frame), "only the frame is left")
+
     t.step("File > Exit by access keys Alt+F, X: the program ends with status 0")
     x11.activate(wid)
     x11.key("alt+f", "x", settle=0)

@@ -110,6 +110,30 @@ def test(t: e2e.Test) -> None:
                    if b.get_role() == Role.PUSH_BUTTON and atspi.has_state(b, "showing")],
                   ["Open", "Exit"], "the toolbar while a sheet is active")
 
+    t.step("the Edit commands, Help Index and Search stay disabled with a sheet active")
+    before = sorted(ui.sheet_titles(frame))
+    active = ui.active_sheet(frame)
+    for keys in (["ctrl+z"], ["ctrl+x"], ["ctrl+c"], ["ctrl+v"], ["F1"], ["alt+e", "u"],
+                 ["alt+e", "t"], ["alt+e", "c"], ["alt+e", "p"], ["alt+h", "i"],
+                 ["alt+h", "s"]):
+        x11.key(*keys, settle=0.15)
+        x11.key("Escape", "Escape", settle=0.1)
+        t.check(sorted(ui.sheet_titles(frame)) == before and ui.active_sheet(frame) == active
+                and ui.top_level_names(app) == ["Frame"], f"{'+'.join(keys)}: nothing changes")
+    ui.choose(scr, frame, "Edit/Clear", settle=0.2)
+    x11.key("Escape", "Escape", settle=0)
+    ui.wait_menus_closed(frame)
+    t.check(sorted(ui.sheet_titles(frame)) == before, "a click on Edit > Clear: nothing changes")
+
+    t.step("AT-SPI 'Press' on a File > New entry of the sheet's menu opens a sheet, as a click")
+    atspi.press(frame, f"File/New/{KIND[3]}")
+    s.wait_titles(before + [f"{KIND[3]}:2"], "Press on File > New > Untitled for Sheet 3")
+    s.opened.append(f"{KIND[3]}:2")
+    s.wait_active(f"{KIND[3]}:2")
+    x11.key("ctrl+w", settle=0)
+    s.opened.pop()
+    s.wait_titles(before, "Ctrl+W closed it")
+
     t.step("the Window list makes the chosen sheet active")
     s.activate_by_list(f"{KIND[1]}:1")
     s.activate_by_list(f"{KIND[3]}:1")

@@ -77,10 +77,15 @@ void ControlView::apply(Control& control) {
   QWidget* w = widget;
   if (!w)
     return;
-  w->setGeometry(layout::toPixelsX(control.x), layout::toPixelsY(control.y),
-                 layout::toPixelsX(control.width), layout::toPixelsY(control.height));
   w->setFont(layout::toFont(control.facename, control.textsize, control.weight, control.fontcharset,
                             control.fontpitch, control.fontfamily));
+  // The faces here are not the ones the sizes were made for: a button whose caption would not
+  // fit grows to the right rather than clipping it.
+  int width = layout::toPixelsX(control.width);
+  if (auto* button = qobject_cast<QAbstractButton*>(w))
+    width = std::max(width, button->sizeHint().width());
+  w->setGeometry(layout::toPixelsX(control.x), layout::toPixelsY(control.y), width,
+                 layout::toPixelsY(control.height));
   w->setEnabled(control.enabled.stored().isTrue());
   w->setVisible(control.visible.stored().isTrue());
 }
@@ -170,7 +175,10 @@ void applyColours(QWidget* widget, const Control& control) {
   layout::applyColor(palette, QPalette::WindowText, control.textcolor);
   layout::applyColor(palette, QPalette::Window, control.backcolor);
   widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
+  // A desktop colour is what the window behind shows already (a group box panel may be drawn
+  // lighter): only a colour of the control's own is painted.
+  const bool ownColour = !control.backcolor.isNull() && (control.backcolor.value() >> 24) == 0;
+  widget->setAutoFillBackground(ownColour);
 }
 }  // namespace
 

@@ -282,7 +282,9 @@ void Window::create() {
   } else if (windowtype == Response) {
     auto* dialog = new ResponseDialog(this);
     dialog->setModal(true);
-    dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A title bar with the control menu and the close box; no minimize or maximize box.
+    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
     host.dialog = dialog;
     host.top = dialog;
     host.client = dialog;

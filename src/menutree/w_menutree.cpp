@@ -10,6 +10,7 @@
 namespace w_menutree_controls {
 
 mle_1::mle_1() : rt::MultiLineEdit("mle_1") {
+  accessiblename = "Labels";
   x = 2071;
   y = 84;
   width = 960;
@@ -55,6 +56,7 @@ void cb_1::clicked() {
 }
 
 tv_1::tv_1() : rt::TreeView("tv_1") {
+  accessiblename = "Menu items";
   x = 507;
   y = 84;
   width = 1266;

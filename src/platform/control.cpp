@@ -86,6 +86,8 @@ void ControlView::apply(Control& control) {
     width = std::max(width, button->sizeHint().width());
   w->setGeometry(layout::toPixelsX(control.x), layout::toPixelsY(control.y), width,
                  layout::toPixelsY(control.height));
+  if (!control.accessiblename.str().empty())
+    w->setAccessibleName(qs(control.accessiblename));
   w->setEnabled(control.enabled.stored().isTrue());
   w->setVisible(control.visible.stored().isTrue());
 }
@@ -286,6 +288,8 @@ struct GroupBoxView : ControlView {
     widget->setFocusPolicy(Qt::NoFocus);
     for (QRadioButton* radio : radios()) {
       slot << radio;
+      // A screen reader names the group with each of its buttons.
+      radio->setAccessibleDescription(static_cast<QGroupBox*>(widget.data())->title().remove('&'));
       QObject::connect(radio, &QRadioButton::toggled, widget, [this] { passTabFocus(); });
     }
     passTabFocus();

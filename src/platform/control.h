@@ -36,6 +36,8 @@ class Control : public Object {
   Long textcolor{33554432};
   Long backcolor{67108864};
   Integer borderstyle{0};
+  // What a screen reader calls the control when its text does not say (a tree, an edit box).
+  String accessiblename{""};
 
   void create() override;
   void destroy() override;

@@ -62,6 +62,12 @@ class FloatingToolbarWindow : public QWidget {
     layout()->addWidget(bar);
     bar->setOrientation(Qt::Horizontal);
     bar->show();
+    fitTitle();
+  }
+  // Wide enough for its title to show in the title bar, and for every button.
+  void fitTitle() {
+    const int title = fontMetrics().horizontalAdvance(windowTitle()) + 96;
+    setMinimumWidth(title);
     adjustSize();
   }
 
@@ -338,6 +344,7 @@ void FrameChrome::floatOut() {
     floating_ = new FloatingToolbarWindow(main_, this);
   Ref<Application> app = GetApplication();
   floating_->setWindowTitle(app.isValid() ? qs(app->toolbarframetitle) : QString());
+  floating_->fitTitle();
   if (!floatingNow_) {
     main_->removeToolBar(toolbar_);
     floating_->hold(toolbar_);

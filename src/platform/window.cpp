@@ -78,6 +78,15 @@ class ResponseDialog : public QDialog {
     closeThroughRuntime(window);
   }
 
+ protected:
+  // A modal window that a window manager minimized would block the frame out of sight.
+  void changeEvent(QEvent* event) override {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+      QMetaObject::invokeMethod(
+          this, [this] { showNormal(); }, Qt::QueuedConnection);
+  }
+
  private:
   std::shared_ptr<detail::Anchor> anchor_;
 };

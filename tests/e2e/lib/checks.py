@@ -75,14 +75,12 @@ def _check_level(t, prog, scr, frame, parent_acc, parent: menu_model.Item, path,
         if not want_enabled:
             continue
         # Highlighting an entry shows its help line.
-        scr.hover(acc, settle=0)
-        ui.wait_status_line(prog, frame, item.help)
+        _hover_until_help(prog, scr, frame, acc, item.help)
         if item.items:
             ui.wait_menu_open(acc)
             _check_level(t, prog, scr, frame, acc, item, path + (item.label,), sheet_menu)
             # Back onto the entry that opened the submenu (its help shows again).
-            scr.hover(acc, settle=0)
-            ui.wait_status_line(prog, frame, item.help)
+            _hover_until_help(prog, scr, frame, acc, item.help)
 
 
 MENU_ERROR_TEXT = ("No 'Open' logic defined.  Add logic to the ue_open event in "
@@ -188,3 +186,19 @@ def audit(t: e2e.Test, app, where: str, unnamed_ok: Sequence[tuple] = ()) -> int
     t.check(not problems, f"{where}: {looked} things on screen, each with a fitting role and "
                           f"name", "\n    " + "\n    ".join(problems))
     return looked
+
+
+def _hover_until_help(prog, scr, frame, acc, help_text: str, tries: int = 3) -> None:
+    """Highlights a menu entry with the pointer and waits for its help line. A slow program (a
+    sanitizer build under load) can miss a pointer that arrived while a submenu was still
+    opening; nudging the pointer off and back on the entry highlights it again, as a user would."""
+    for attempt in range(tries):
+        scr.hover(acc, settle=0)
+        try:
+            ui.wait_status_line(prog, frame, help_text, timeout=3.0 if attempt < tries - 1 else 5.0)
+            return
+        except AssertionError:
+            if attempt == tries - 1:
+                raise
+            x, y = scr.centre(acc)
+            x11.mouse_move(x + 3, y + 1, settle=0.1)

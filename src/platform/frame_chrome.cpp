@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStatusBar>
@@ -60,13 +61,17 @@ class FloatingToolbarWindow : public QWidget {
   }
   void hold(QToolBar* bar) {
     layout()->addWidget(bar);
+    bar->setMovable(false);  // no handle: the window itself is what moves
     bar->setOrientation(Qt::Horizontal);
     bar->show();
     fitTitle();
   }
   // Wide enough for its title to show in the title bar, and for every button.
   void fitTitle() {
-    const int title = fontMetrics().horizontalAdvance(windowTitle()) + 96;
+    // Window managers draw titles bold, beside an icon and three buttons.
+    QFont bold = font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 140;
     setMinimumWidth(title);
     adjustSize();
   }
@@ -336,6 +341,7 @@ void FrameChrome::dock(Qt::ToolBarArea area) {
   toolbar_->setOrientation(
       area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea ? Qt::Vertical : Qt::Horizontal);
   main_->addToolBar(area, toolbar_);
+  toolbar_->setMovable(true);
   toolbar_->setVisible(toolbarVisible_);
 }
 

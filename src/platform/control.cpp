@@ -63,9 +63,15 @@ class FromCode {
   bool previous_;
 };
 
-struct ButtonView : ControlView {
-  QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget.data()); }
-};
+// The control's text follows onto a widget that shows one caption (button, label).
+template <class W>
+void followText(Property<String>& text, W* widget) {
+  QPointer<W> guard(widget);
+  text.follow([guard](const String& v) {
+    if (guard)
+      guard->setText(widgetText(v));
+  });
+}
 
 }  // namespace
 
@@ -153,7 +159,7 @@ void orderWindowTabs(Window* window) {
 CommandButton::CommandButton(std::string className) : Control(std::move(className)) {}
 
 std::unique_ptr<ControlView> CommandButton::makeView() {
-  auto view = std::make_unique<ButtonView>();
+  auto view = std::make_unique<ControlView>();
   auto* button = new QPushButton(widgetText(text.stored()));
   button->setDefault(default_.isTrue());
   view->widget = button;
@@ -187,7 +193,7 @@ void applyColours(QWidget* widget, const Control& control) {
 CheckBox::CheckBox(std::string className) : Control(std::move(className)) {}
 
 std::unique_ptr<ControlView> CheckBox::makeView() {
-  auto view = std::make_unique<ButtonView>();
+  auto view = std::make_unique<ControlView>();
   auto* box = new QCheckBox(widgetText(text.stored()));
   box->setChecked(checked.stored().isTrue());
   applyColours(box, *this);
@@ -208,10 +214,7 @@ std::unique_ptr<ControlView> CheckBox::makeView() {
       [this, guard]() -> Boolean {
         return guard ? Boolean(guard->isChecked()) : checked.stored();
       });
-  text.follow([guard](const String& v) {
-    if (guard)
-      guard->setText(widgetText(v));
-  });
+  followText(text, guard.data());
   return view;
 }
 
@@ -220,7 +223,7 @@ std::unique_ptr<ControlView> CheckBox::makeView() {
 RadioButton::RadioButton(std::string className) : Control(std::move(className)) {}
 
 std::unique_ptr<ControlView> RadioButton::makeView() {
-  auto view = std::make_unique<ButtonView>();
+  auto view = std::make_unique<ControlView>();
   auto* radio = new QRadioButton(widgetText(text.stored()));
   radio->setChecked(checked.stored().isTrue());
   applyColours(radio, *this);
@@ -248,10 +251,7 @@ std::unique_ptr<ControlView> RadioButton::makeView() {
       [this, guard]() -> Boolean {
         return guard ? Boolean(guard->isChecked()) : checked.stored();
       });
-  text.follow([guard](const String& v) {
-    if (guard)
-      guard->setText(widgetText(v));
-  });
+  followText(text, guard.data());
   return view;
 }
 
@@ -343,10 +343,7 @@ std::unique_ptr<ControlView> StaticText::makeView() {
   label->setPalette(palette);
   view->widget = label;
   QPointer<QLabel> guard(label);
-  text.follow([guard](const String& v) {
-    if (guard)
-      guard->setText(widgetText(v));
-  });
+  followText(text, guard.data());
   return view;
 }
 

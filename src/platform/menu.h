@@ -30,10 +30,11 @@ class Menu : public Object {
 
   Property<String> tag{String("")};
   Property<String> text{String("")};
+  // Right after the text: walking a menu tree reads an item's text, then its sub-items.
+  Array<Ref<Menu>> item;
   Property<Boolean> visible{true};
   Property<Boolean> enabled{true};
   Property<Integer> shortcut{0};  // virtual-key code, + 256 with Ctrl
-  Array<Ref<Menu>> item;
   Property<String> microhelp{String("")};
   String toolbaritemname{""};
   Property<String> toolbaritemtext{String("")};

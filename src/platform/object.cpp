@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/anchor_pool.h"
 #include "platform/lifetime.h"
 
 namespace rt {
 
 Object::Object(std::string className)
-    : className_(std::move(className)), anchor_(std::make_shared<detail::Anchor>()) {
+    : className_(std::move(className)),
+      anchor_(std::allocate_shared<detail::Anchor>(detail::AnchorAllocator<detail::Anchor>())) {
   anchor_->object = this;
 }
 

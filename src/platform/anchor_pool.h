@@ -1,0 +1,48 @@
+#pragma once
+// Where the anchors of objects live. Every reference copy touches its anchor's count, and a walk
+// over many objects copies many references: anchors made one after another are kept side by side
+// in large blocks, so such a walk reads a few dense cache lines instead of one scattered
+// allocation per object. Freed slots are reused; the blocks stay for the program's life.
+//
+// Single-threaded, like the rest of the runtime's objects.
+
+#include <cstddef>
+#include <new>
+
+namespace rt::detail {
+
+void* allocateAnchorSlot();
+void freeAnchorSlot(void* slot) noexcept;
+inline constexpr std::size_t kAnchorSlotSize = 32;
+
+// The allocator std::allocate_shared uses for an anchor and its count.
+template <class T>
+struct AnchorAllocator {
+  using value_type = T;
+  AnchorAllocator() = default;
+  template <class U>
+  AnchorAllocator(const AnchorAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if constexpr (sizeof(T) <= kAnchorSlotSize && alignof(T) <= alignof(std::max_align_t)) {
+      if (n == 1)
+        return static_cast<T*>(allocateAnchorSlot());
+    }
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if constexpr (sizeof(T) <= kAnchorSlotSize && alignof(T) <= alignof(std::max_align_t)) {
+      if (n == 1) {
+        freeAnchorSlot(p);
+        return;
+      }
+    }
+    ::operator delete(p);
+  }
+  template <class U>
+  bool operator==(const AnchorAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace rt::detail

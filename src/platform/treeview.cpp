@@ -473,29 +473,25 @@ Integer TreeView::DeleteItem(Long handle) {
 }
 
 Integer TreeView::ExpandItem(Long handle) {
-  if (handle.isNull())
-    return Integer();
-  Tree& t = *tree_;
-  const std::int32_t h = handle.value();
-  if (!t.item(h))
-    return Integer(-1);
-  t.links[h].expanded = true;
-  t.links[h].expandedonce = true;
-  if (QTreeWidgetItem* row = t.rowOf(h))
-    row->setExpanded(true);
-  return Integer(1);
+  return setExpanded(handle, true);
 }
 
 Integer TreeView::CollapseItem(Long handle) {
+  return setExpanded(handle, false);
+}
+
+Integer TreeView::setExpanded(Long handle, bool expanded) {
   if (handle.isNull())
     return Integer();
   Tree& t = *tree_;
   const std::int32_t h = handle.value();
   if (!t.item(h))
     return Integer(-1);
-  t.links[h].expanded = false;
+  t.links[h].expanded = expanded;
+  if (expanded)
+    t.links[h].expandedonce = true;
   if (QTreeWidgetItem* row = t.rowOf(h))
-    row->setExpanded(false);
+    row->setExpanded(expanded);
   return Integer(1);
 }
 

@@ -147,6 +147,7 @@ class TreeView : public Control {
   bool isItem(std::int32_t h) const { return h > 0 && isLive(h); }
   static Long found(std::int32_t h) { return Long(h > 0 ? h : -1); }
   Long findOther(int navigation, std::int32_t h);
+  Integer setExpanded(Long handle, bool expanded);
 
   // Indexed by handle; index 0 is the root level, whose first and last child are the first and
   // last root items. The rest of each item's properties lives with the widget side.

@@ -23,19 +23,19 @@ struct AnchorAllocator {
   template <class U>
   AnchorAllocator(const AnchorAllocator<U>&) noexcept {}
 
+  // What fits a slot comes from the pool; anything else from the heap.
+  static constexpr bool kFitsSlot =
+      sizeof(T) <= kAnchorSlotSize && alignof(T) <= alignof(std::max_align_t);
+
   T* allocate(std::size_t n) {
-    if constexpr (sizeof(T) <= kAnchorSlotSize && alignof(T) <= alignof(std::max_align_t)) {
-      if (n == 1)
-        return static_cast<T*>(allocateAnchorSlot());
-    }
+    if (kFitsSlot && n == 1)
+      return static_cast<T*>(allocateAnchorSlot());
     return static_cast<T*>(::operator new(n * sizeof(T)));
   }
   void deallocate(T* p, std::size_t n) noexcept {
-    if constexpr (sizeof(T) <= kAnchorSlotSize && alignof(T) <= alignof(std::max_align_t)) {
-      if (n == 1) {
-        freeAnchorSlot(p);
-        return;
-      }
+    if (kFitsSlot && n == 1) {
+      freeAnchorSlot(p);
+      return;
     }
     ::operator delete(p);
   }

@@ -64,6 +64,17 @@ struct TreeView::Tree {
     Integer statepictureindex{0};
     Boolean bold{false};
     QTreeWidgetItem* row = nullptr;  // the widget's row, while there is a widget
+
+    // Takes what SetItem writes from the item record.
+    void assign(const TreeViewItem& item) {
+      label = item.label;
+      data = item.data;
+      pictureindex = item.pictureindex;
+      selectedpictureindex = item.selectedpictureindex;
+      overlaypictureindex = item.overlaypictureindex;
+      statepictureindex = item.statepictureindex;
+      bold = item.bold;
+    }
   };
 
   explicit Tree(std::vector<Link>& links) : links(links) { reset(); }
@@ -348,14 +359,7 @@ Integer TreeView::SetItem(Long handle, const TreeViewItem& item) {
   const std::int32_t h = handle.value();
   if (!t.item(h))
     return Integer(-1);
-  Tree::Props& node = t.props[h];
-  node.label = item.label;
-  node.data = item.data;
-  node.pictureindex = item.pictureindex;
-  node.selectedpictureindex = item.selectedpictureindex;
-  node.overlaypictureindex = item.overlaypictureindex;
-  node.statepictureindex = item.statepictureindex;
-  node.bold = item.bold;
+  t.props[h].assign(item);
   if (QTreeWidgetItem* row = t.rowOf(h))
     static_cast<TreeItem*>(row)->changed();
   if (item.expanded.isTrue() != t.links[h].expanded) {
@@ -401,15 +405,10 @@ Long TreeView::InsertItemLast(Long parent, const TreeViewItem& item) {
   link.parent = p;
   link.level = up.level + 1;
   link.expanded = item.expanded.isTrue();
-  node.label = item.label;
-  node.data = item.data;
-  node.pictureindex = item.pictureindex;
-  node.selectedpictureindex = item.selectedpictureindex;
-  node.overlaypictureindex = item.overlaypictureindex;
+  node.assign(item);
   // With check boxes a new item starts unchecked.
-  node.statepictureindex =
-      t.checkboxes && item.statepictureindex.value() == 0 ? Integer(1) : item.statepictureindex;
-  node.bold = item.bold;
+  if (t.checkboxes && item.statepictureindex.value() == 0)
+    node.statepictureindex = Integer(1);
   link.prev = up.last;
   if (up.last) {
     t.links[up.last].next = h;

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
@@ -16,6 +17,20 @@
 
 namespace {
 const QString k1 = "Untitled for Sheet 1";
+
+// Calls back when a watched widget is hidden.
+class OnHide : public QObject {
+ public:
+  explicit OnHide(std::function<void()> call) : call_(std::move(call)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide)
+      call_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> call_;
+};
 
 // A frame whose Open logic answers what the test asks.
 rt::Ref<m_quorvenda_frame> frameMenu() {
@@ -85,8 +100,21 @@ class TestCommands : public QObject {
     s.openSheet(k1);
     s.openSheet("Untitled for Sheet 3");
     rt::Ref<n_quorvenda_sheetmanager> manager = s.frame()->inv_sheetmgt;
+    std::vector<rt::Ref<w_quorvenda_basesheet>> sheets;
+    for (int i = 1; i <= 3; ++i)
+      sheets.push_back(manager->iw_opensheets[i]);
+    // Each sheet reports its closing to the manager before it goes: the manager's count, read
+    // as each sheet's window is hidden, falls one by one.
     std::vector<long> remaining;
+    OnHide onHide([&] {
+      remaining.push_back(rt::IsValid(manager) ? long(manager->of_sheetcount().value()) : -1);
+    });
+    for (QMdiSubWindow* sub : s.mdi()->subWindowList())
+      sub->installEventFilter(&onHide);
     s.choose({"&File", "E&xit"});
+    QCOMPARE(remaining, std::vector<long>({2, 1, 0}));
+    for (const auto& sheet : sheets)
+      QVERIFY(!rt::IsValid(sheet));
     QVERIFY(!rt::IsValid(global::w_quorvenda_frame));
     QCOMPARE(s.quits, 1);
     QVERIFY(s.errors.empty());

@@ -62,8 +62,7 @@ class TestCommands : public QObject {
   void commandsWithoutTheFrameRaise() {
     qvtest::Session s;
     rt::Ref<m_quorvenda_frame> menu = frameMenu();
-    rt::Ref<w_quorvenda_frame> keep = global::w_quorvenda_frame;
-    global::w_quorvenda_frame = rt::Ref<w_quorvenda_frame>();
+    qvtest::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
     for (rt::Menu* item :
          std::vector<rt::Menu*>{menu->m_file->m_new->m_sheet1.peek(), menu->m_file->m_open.peek(),
                                 menu->m_file->m_close.peek(), menu->m_file->m_print.peek(),
@@ -75,7 +74,6 @@ class TestCommands : public QObject {
     menu->m_file->m_exit->choose();
     QCOMPARE(s.errors.size(), std::size_t(6));
     QCOMPARE(s.quits, 0);
-    global::w_quorvenda_frame = keep;
   }
 
   void editAndHelpCommandsDoNothing() {

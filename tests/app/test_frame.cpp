@@ -72,8 +72,7 @@ class TestFrame : public QObject {
 
   void forwardingWithoutAManagerRaises() {
     qvtest::Session s;
-    rt::Ref<n_quorvenda_sheetmanager> keep = s.frame()->inv_sheetmgt;
-    s.frame()->inv_sheetmgt = rt::Ref<n_quorvenda_sheetmanager>();
+    qvtest::ScopedValue noManager(s.frame()->inv_sheetmgt, rt::Ref<n_quorvenda_sheetmanager>());
     int raised = 0;
     for (const auto& call : std::vector<std::function<void()>>{
              [&] { s.frame()->ue_new("w_quorvenda_sheet1"); },
@@ -88,7 +87,6 @@ class TestFrame : public QObject {
       }
     }
     QCOMPARE(raised, 3);
-    s.frame()->inv_sheetmgt = keep;
   }
 
   void toolbarHasOpenThenExitAfterASpace() {

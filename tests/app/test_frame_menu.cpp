@@ -99,9 +99,11 @@ class TestFrameMenu : public QObject {
   }
 
   void failedSubItemEndsItsParentsCreate() {
-    rt::testing::failMenuItemCreation(typeid(m_quorvenda_frame_items::m_close).name());
-    rt::Ref<m_quorvenda_frame> menu = rt::Create<m_quorvenda_frame>();
-    rt::testing::clearMenuItemFailures();
+    rt::Ref<m_quorvenda_frame> menu;
+    {
+      qvtest::ScopedMenuItemFailure failing(typeid(m_quorvenda_frame_items::m_close).name());
+      menu = rt::Create<m_quorvenda_frame>();
+    }
     // File stops at Close: New and Open exist, later items do not, and item[] stays empty.
     QVERIFY(rt::IsValid(menu->m_file->m_new) && rt::IsValid(menu->m_file->m_open));
     QVERIFY(menu->m_file->m_close.isNull() && menu->m_file->m_exit.isNull());

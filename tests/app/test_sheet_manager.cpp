@@ -148,8 +148,8 @@ class TestSheetManager : public QObject {
 
   void menuFunctionsNeedTheFrame() {
     qvtest::Session s;
-    rt::Ref<w_quorvenda_frame> keep = global::w_quorvenda_frame;
-    global::w_quorvenda_frame = rt::Ref<w_quorvenda_frame>();
+    qvtest::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
+    const rt::Ref<w_quorvenda_frame>& keep = noFrame.saved();
     int raised = 0;
     try {
       keep->inv_sheetmgt->of_resetmenu();
@@ -162,7 +162,6 @@ class TestSheetManager : public QObject {
       raised += e.number() == rt::NullObjectReference;
     }
     QCOMPARE(raised, 2);
-    global::w_quorvenda_frame = keep;
   }
 };
 

@@ -123,13 +123,13 @@ class TestSheets : public QObject {
   void sheetWithoutFrameReportsTheError() {
     qvtest::Session s;
     QMdiSubWindow* sub = s.openSheet(k1);
-    rt::Ref<w_quorvenda_frame> keep = global::w_quorvenda_frame;
-    global::w_quorvenda_frame = rt::Ref<w_quorvenda_frame>();
-    sub->close();
-    qvtest::Session::settle();
+    {
+      qvtest::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
+      sub->close();
+      qvtest::Session::settle();
+    }
     QCOMPARE(s.errorNumbers(), std::vector<int>{rt::NullObjectReference});
     QCOMPARE(s.errors[0].event, std::string("close"));
-    global::w_quorvenda_frame = keep;
     // The sheet closed all the same; the manager still lists it, as it was never told.
     QCOMPARE(s.mdi()->subWindowList().size(), 0);
   }

@@ -725,15 +725,13 @@ class TestToolbarsDialog : public QObject {
     qvtest::Session s;
     QAction* toolbars = s.action({"&File", "&Toolbars..."});
     QVERIFY(toolbars);
-    rt::Ref<w_quorvenda_frame> keep = global::w_quorvenda_frame;
-    global::w_quorvenda_frame = rt::Ref<w_quorvenda_frame>();
+    qvtest::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
     const int entered = dlgtest::whileOpen<Dialog>(
         s, [&] { toolbars->trigger(); },
         [&](Dialog& d) {
           QVERIFY(d.iw_window.isNull());
           QVERIFY(checkedRadios(d).isEmpty());
         });
-    global::w_quorvenda_frame = keep;
     QCOMPARE(entered, 1);
     QCOMPARE(s.errorNumbers(), std::vector<int>{rt::NullObjectReference});
   }

@@ -145,10 +145,10 @@ class TestMenuTreeWindow : public QObject {
 
   void aNullMenuReferenceEndsTheOpenScript() {
     qvtest::Session s;
-    rt::Ref<m_quorvenda_frame> keep = global::m_quorvenda_frame;
-    global::m_quorvenda_frame = rt::Ref<m_quorvenda_frame>();
-    openMenuTree(s);
-    global::m_quorvenda_frame = keep;
+    {
+      qvtest::ScopedValue noMenu(global::m_quorvenda_frame, rt::Ref<m_quorvenda_frame>());
+      openMenuTree(s);
+    }
     QCOMPARE(s.errorNumbers(), std::vector<int>{rt::NullObjectReference});
     QCOMPARE(treeOf(global::w_menutree)->topLevelItemCount(), 0);
   }

@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/events.h"
 #include "platform/frame_chrome.h"
+#include "platform/menu.h"
 #include "platform/menu_path.h"
 #include "platform/window_host.h"
 
@@ -34,6 +35,14 @@ Recorders::~Recorders() {
   rt::setMessageBoxHandler({});
   rt::setModalHandler({});
   rt::setQuitHandler({});
+}
+
+ScopedMenuItemFailure::ScopedMenuItemFailure(const char* typeName) {
+  rt::testing::failMenuItemCreation(typeName);
+}
+
+ScopedMenuItemFailure::~ScopedMenuItemFailure() {
+  rt::testing::clearMenuItemFailures();
 }
 
 std::vector<int> Recorders::errorNumbers() const {

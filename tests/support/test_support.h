@@ -35,6 +35,34 @@ class Recorders {
   std::vector<int> errorNumbers() const;
 };
 
+// Gives a variable another value for the rest of the scope and puts the old one back however
+// the scope ends: a failed check returns from the test function early.
+template <class T>
+class ScopedValue {
+ public:
+  ScopedValue(T& variable, T value) : variable_(variable), saved_(variable) {
+    variable_ = std::move(value);
+  }
+  ~ScopedValue() { variable_ = saved_; }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+  // The value the variable had before.
+  const T& saved() const { return saved_; }
+
+ private:
+  T& variable_;
+  T saved_;
+};
+
+// Makes creating menu items of one class fail for the rest of the scope.
+class ScopedMenuItemFailure {
+ public:
+  explicit ScopedMenuItemFailure(const char* typeName);
+  ~ScopedMenuItemFailure();
+  ScopedMenuItemFailure(const ScopedMenuItemFailure&) = delete;
+  ScopedMenuItemFailure& operator=(const ScopedMenuItemFailure&) = delete;
+};
+
 class Session : public Recorders {
  public:
   // Starts the application object; `settle` lets the frame's posted start-up run.

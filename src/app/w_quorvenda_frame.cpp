@@ -22,11 +22,11 @@ w_quorvenda_frame::w_quorvenda_frame() : rt::Window("w_quorvenda_frame") {
   resizable = true;
   backcolor = 79416533;
 
-  declareEvent("ue_new", rt::EventHandler(this, &w_quorvenda_frame::ue_new));
-  declareEvent("ue_open", rt::EventHandler(this, &w_quorvenda_frame::ue_open));
-  declareEvent("ue_postopen", rt::EventHandler(this, &w_quorvenda_frame::ue_postopen));
-  declareEvent("ue_close", rt::EventHandler(this, &w_quorvenda_frame::ue_close));
-  declareEvent("ue_print", rt::EventHandler(this, &w_quorvenda_frame::ue_print));
+  declareEvent(events::ue_new, rt::EventHandler(this, &w_quorvenda_frame::ue_new));
+  declareEvent(events::ue_open, rt::EventHandler(this, &w_quorvenda_frame::ue_open));
+  declareEvent(events::ue_postopen, rt::EventHandler(this, &w_quorvenda_frame::ue_postopen));
+  declareEvent(events::ue_close, rt::EventHandler(this, &w_quorvenda_frame::ue_close));
+  declareEvent(events::ue_print, rt::EventHandler(this, &w_quorvenda_frame::ue_print));
 }
 
 void w_quorvenda_frame::create() {
@@ -47,7 +47,7 @@ void w_quorvenda_frame::destroy() {
 void w_quorvenda_frame::open() {
   inv_sheetmgt = rt::Create<n_quorvenda_sheetmanager>(this);
   // Registration waits until the frame and its menu are on screen.
-  rt::PostEvent(rt::Ref<w_quorvenda_frame>(this), "ue_postopen");
+  rt::PostEvent(rt::Ref<w_quorvenda_frame>(this), events::ue_postopen);
 }
 
 void w_quorvenda_frame::ue_postopen() {

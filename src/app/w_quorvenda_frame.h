@@ -25,6 +25,15 @@ class w_quorvenda_frame : public rt::Window {
   rt::Ref<w_quorvenda_frame_controls::mdi_1> mdi_1;
   rt::Ref<n_quorvenda_sheetmanager> inv_sheetmgt;
 
+  // The names of its user events, for calling them by name.
+  struct events {
+    static constexpr rt::EventName ue_new{"ue_new"};
+    static constexpr rt::EventName ue_open{"ue_open"};
+    static constexpr rt::EventName ue_postopen{"ue_postopen"};
+    static constexpr rt::EventName ue_close{"ue_close"};
+    static constexpr rt::EventName ue_print{"ue_print"};
+  };
+
   // User events and functions, in their dispatch order.
   virtual rt::Integer ue_new(rt::String as_sheetname);
   virtual rt::Integer ue_open();

@@ -9,7 +9,7 @@ namespace m_quorvenda_frame_items {
 
 namespace {
 // The Edit commands differ only in the event they send to the active sheet.
-void send_to_active_sheet(const char* event) {
+void send_to_active_sheet(rt::EventName event) {
   rt::Ref<w_quorvenda_basesheet> lw_sheet =
       rt::ref_cast<w_quorvenda_basesheet>(global::w_quorvenda_frame->GetActiveSheet());
   if (!rt::IsValid(lw_sheet))
@@ -40,7 +40,7 @@ void m_undo::create() {
 }
 
 void m_undo::clicked() {
-  send_to_active_sheet("ue_undo");
+  send_to_active_sheet(w_quorvenda_basesheet::events::ue_undo);
 }
 
 void m_dash5::create() {
@@ -57,7 +57,7 @@ void m_cut::create() {
 }
 
 void m_cut::clicked() {
-  send_to_active_sheet("ue_cut");
+  send_to_active_sheet(w_quorvenda_basesheet::events::ue_cut);
 }
 
 void m_copy::create() {
@@ -69,7 +69,7 @@ void m_copy::create() {
 }
 
 void m_copy::clicked() {
-  send_to_active_sheet("ue_copy");
+  send_to_active_sheet(w_quorvenda_basesheet::events::ue_copy);
 }
 
 void m_paste::create() {
@@ -81,7 +81,7 @@ void m_paste::create() {
 }
 
 void m_paste::clicked() {
-  send_to_active_sheet("ue_paste");
+  send_to_active_sheet(w_quorvenda_basesheet::events::ue_paste);
 }
 
 void m_clear::create() {
@@ -92,7 +92,7 @@ void m_clear::create() {
 }
 
 void m_clear::clicked() {
-  send_to_active_sheet("ue_clear");
+  send_to_active_sheet(w_quorvenda_basesheet::events::ue_clear);
 }
 
 }  // namespace m_quorvenda_frame_items

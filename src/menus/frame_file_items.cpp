@@ -13,7 +13,7 @@ namespace m_quorvenda_frame_items {
 template <int N>
 void m_sheet<N>::clicked() {
   rt::String ls_sheet = tag;
-  rt::TriggerEvent(global::w_quorvenda_frame, "ue_new", {ls_sheet});
+  rt::TriggerEvent(global::w_quorvenda_frame, w_quorvenda_frame::events::ue_new, {ls_sheet});
 }
 template class m_sheet<1>;
 template class m_sheet<2>;
@@ -70,7 +70,8 @@ void m_open::create() {
 }
 
 void m_open::clicked() {
-  rt::Integer li_rc = rt::TriggerEvent(global::w_quorvenda_frame, "ue_open").toInteger();
+  rt::Integer li_rc =
+      rt::TriggerEvent(global::w_quorvenda_frame, w_quorvenda_frame::events::ue_open).toInteger();
   if (li_rc.isNull() || li_rc == 1)
     return;
   rt::MessageBox("Menu Error",
@@ -86,7 +87,7 @@ void m_close::create() {
 }
 
 void m_close::clicked() {
-  rt::TriggerEvent(global::w_quorvenda_frame, "ue_close");
+  rt::TriggerEvent(global::w_quorvenda_frame, w_quorvenda_frame::events::ue_close);
 }
 
 void m_dash1::create() {
@@ -105,7 +106,7 @@ void m_print::create() {
 }
 
 void m_print::clicked() {
-  rt::TriggerEvent(global::w_quorvenda_frame, "ue_print");
+  rt::TriggerEvent(global::w_quorvenda_frame, w_quorvenda_frame::events::ue_print);
 }
 
 void m_printersetup::create() {

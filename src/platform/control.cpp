@@ -99,7 +99,7 @@ void ControlView::apply(Control& control) {
 }
 
 Control::Control(std::string className) : Object(std::move(className)) {
-  declareEvent("clicked", [this](const std::vector<Any>&) {
+  declareEvent(events::clicked, [this](const std::vector<Any>&) {
     clicked();
     return Any();
   });
@@ -145,7 +145,7 @@ Integer Control::SetFocus() {
 }
 
 void clickControl(Control* control) {
-  runScript(control->className(), "clicked", [control] { control->triggerEvent("clicked"); });
+  runScript(control->className(), "clicked", [control] { control->triggerEvent(events::clicked); });
 }
 
 // Tab order is settled once all of a window's controls exist; the window layer calls this when

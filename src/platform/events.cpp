@@ -13,7 +13,7 @@ namespace {
 
 struct Posted {
   std::shared_ptr<detail::Anchor> target;
-  std::string event;
+  std::string event;  // the name outlives the caller's constant, whatever made it
 };
 
 std::deque<Posted>& queue() {
@@ -29,16 +29,20 @@ void runOne() {
   Object* object = next.target ? next.target->object : nullptr;
   if (!object)
     return;  // its target is gone
-  runScript(object->className(), next.event, [&] { object->triggerEvent(next.event); });
+  runScript(object->className(), next.event, [&] { object->triggerEvent(EventName(next.event)); });
 }
 
 // Each posted event is matched by one Qt event, so the queue drains in order through the event
 // loop, behind whatever the loop already has waiting.
 class PostedEventPump : public QObject {
  public:
-  static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 41);
+  // A type of its own, registered with Qt, so that no other user event is taken for it.
+  static QEvent::Type type() {
+    static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return registered;
+  }
   bool event(QEvent* e) override {
-    if (e->type() != kType)
+    if (e->type() != type())
       return QObject::event(e);
     runOne();
     return true;
@@ -57,11 +61,11 @@ PostedEventPump* pump() {
 
 }  // namespace
 
-void PostEvent(const Ref<Object>& target, const std::string& event) {
+void PostEvent(const Ref<Object>& target, EventName event) {
   target.get();  // a null or destroyed target is the caller's error
-  queue().push_back({target.anchor(), event});
+  queue().push_back({target.anchor(), event.str()});
   if (PostedEventPump* p = pump())
-    QCoreApplication::postEvent(p, new QEvent(PostedEventPump::kType));
+    QCoreApplication::postEvent(p, new QEvent(PostedEventPump::type()));
 }
 
 void DrainPostedEvents() {

@@ -54,15 +54,15 @@ std::function<Any(const std::vector<Any>&)> EventHandler(C* self, R (C::*method)
 
 // Event call: null or destroyed target raises the null-object-reference error.
 template <class T>
-Any TriggerEvent(const Ref<T>& target, const std::string& event, std::vector<Any> args = {}) {
+Any TriggerEvent(const Ref<T>& target, EventName event, std::vector<Any> args = {}) {
   return target->triggerEvent(event, args);
 }
 
 // Queues an event for the target; it runs later as a dispatch of its own and is dropped if the
 // target has been destroyed by then.
-void PostEvent(const Ref<Object>& target, const std::string& event);
+void PostEvent(const Ref<Object>& target, EventName event);
 template <class T>
-void PostEvent(const Ref<T>& target, const std::string& event) {
+void PostEvent(const Ref<T>& target, EventName event) {
   PostEvent(Ref<Object>(target), event);
 }
 

@@ -163,11 +163,11 @@ Menu::Menu(std::string className)
     view_->action->setStatusTip(qs(v));
     screenAction()->setStatusTip(qs(v));
   });
-  declareEvent("clicked", [this](const std::vector<Any>&) {
+  declareEvent(events::clicked, [this](const std::vector<Any>&) {
     clicked();
     return Any();
   });
-  declareEvent("selected", [this](const std::vector<Any>&) {
+  declareEvent(events::selected, [this](const std::vector<Any>&) {
     selected();
     return Any();
   });
@@ -190,7 +190,7 @@ Menu* Menu::makeDescendantOf(const std::type_info& type) {
 }
 
 void Menu::choose() {
-  runScript(className(), "clicked", [this] { triggerEvent("clicked"); });
+  runScript(className(), "clicked", [this] { triggerEvent(events::clicked); });
 }
 
 bool Menu::creationFails(const char* typeName) {

@@ -22,29 +22,29 @@ Object::~Object() {
   }
 }
 
-void Object::declareEvent(const std::string& event, Handler handler) {
+void Object::declareEvent(EventName event, Handler handler) {
   for (auto& [name, existing] : events_) {
-    if (name == event) {
+    if (name == event.view()) {
       existing = std::move(handler);  // a descendant's script replaces the ancestor's
       return;
     }
   }
-  events_.emplace_back(event, std::move(handler));
+  events_.emplace_back(event.str(), std::move(handler));
 }
 
-bool Object::hasEvent(const std::string& event) const {
+bool Object::hasEvent(EventName event) const {
   return std::any_of(events_.begin(), events_.end(),
-                     [&](const auto& entry) { return entry.first == event; });
+                     [&](const auto& entry) { return entry.first == event.view(); });
 }
 
-Any Object::triggerEvent(const std::string& event, const std::vector<Any>& args) {
+Any Object::triggerEvent(EventName event, const std::vector<Any>& args) {
   for (const auto& [name, handler] : events_) {
-    if (name != event)
+    if (name != event.view())
       continue;
     // Keep a copy: the script may destroy this very object.
     Handler script = handler;
     DispatchGuard guard;
-    ScriptScope scope(className_, event);
+    ScriptScope scope(className_, event.str());
     return script(args);
   }
   return Any();

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/event_name.h"
 #include "platform/runtime_error.h"
 #include "platform/value.h"
 
@@ -44,14 +45,14 @@ class Object {
 
   // Event call by name: runs the event's script and returns its value; an event for which the
   // class has no script does nothing and returns null.
-  Any triggerEvent(const std::string& event, const std::vector<Any>& args = {});
-  bool hasEvent(const std::string& event) const;
+  Any triggerEvent(EventName event, const std::vector<Any>& args = {});
+  bool hasEvent(EventName event) const;
 
   std::shared_ptr<detail::Anchor> anchor() const { return anchor_; }
 
  protected:
   using Handler = std::function<Any(const std::vector<Any>&)>;
-  void declareEvent(const std::string& event, Handler handler);
+  void declareEvent(EventName event, Handler handler);
 
  private:
   friend void Destroy(Object* object);

@@ -9,11 +9,11 @@
 n_quorvenda_sheetmanager::n_quorvenda_sheetmanager() : rt::Object("n_quorvenda_sheetmanager") {}
 
 void n_quorvenda_sheetmanager::create() {
-  triggerEvent("constructor");
+  triggerEvent(rt::events::constructor);
 }
 
 void n_quorvenda_sheetmanager::destroy() {
-  triggerEvent("destructor");
+  triggerEvent(rt::events::destructor);
 }
 
 rt::Integer n_quorvenda_sheetmanager::of_registersheets(rt::Array<rt::String> as_sheets,

@@ -20,12 +20,12 @@ w_quorvenda_basesheet::w_quorvenda_basesheet(std::string className)
   resizable = true;
   backcolor = 79416533;
 
-  declareEvent("ue_postopen", rt::EventHandler(this, &w_quorvenda_basesheet::ue_postopen));
-  declareEvent("ue_undo", rt::EventHandler(this, &w_quorvenda_basesheet::ue_undo));
-  declareEvent("ue_cut", rt::EventHandler(this, &w_quorvenda_basesheet::ue_cut));
-  declareEvent("ue_copy", rt::EventHandler(this, &w_quorvenda_basesheet::ue_copy));
-  declareEvent("ue_paste", rt::EventHandler(this, &w_quorvenda_basesheet::ue_paste));
-  declareEvent("ue_clear", rt::EventHandler(this, &w_quorvenda_basesheet::ue_clear));
+  declareEvent(events::ue_postopen, rt::EventHandler(this, &w_quorvenda_basesheet::ue_postopen));
+  declareEvent(events::ue_undo, rt::EventHandler(this, &w_quorvenda_basesheet::ue_undo));
+  declareEvent(events::ue_cut, rt::EventHandler(this, &w_quorvenda_basesheet::ue_cut));
+  declareEvent(events::ue_copy, rt::EventHandler(this, &w_quorvenda_basesheet::ue_copy));
+  declareEvent(events::ue_paste, rt::EventHandler(this, &w_quorvenda_basesheet::ue_paste));
+  declareEvent(events::ue_clear, rt::EventHandler(this, &w_quorvenda_basesheet::ue_clear));
 }
 
 void w_quorvenda_basesheet::create() {
@@ -42,7 +42,7 @@ void w_quorvenda_basesheet::destroy() {
 
 void w_quorvenda_basesheet::open() {
   // The title is numbered once the manager counts this sheet.
-  rt::PostEvent(rt::Ref<w_quorvenda_basesheet>(this), "ue_postopen");
+  rt::PostEvent(rt::Ref<w_quorvenda_basesheet>(this), events::ue_postopen);
 }
 
 void w_quorvenda_basesheet::ue_postopen() {

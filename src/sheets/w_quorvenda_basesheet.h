@@ -9,6 +9,16 @@ class w_quorvenda_basesheet : public rt::Window {
  public:
   w_quorvenda_basesheet() : w_quorvenda_basesheet("w_quorvenda_basesheet") {}
 
+  // The names of its user events, for calling them by name.
+  struct events {
+    static constexpr rt::EventName ue_postopen{"ue_postopen"};
+    static constexpr rt::EventName ue_undo{"ue_undo"};
+    static constexpr rt::EventName ue_cut{"ue_cut"};
+    static constexpr rt::EventName ue_copy{"ue_copy"};
+    static constexpr rt::EventName ue_paste{"ue_paste"};
+    static constexpr rt::EventName ue_clear{"ue_clear"};
+  };
+
   // User events, in their dispatch order.
   virtual void ue_postopen();
   virtual void ue_undo() {}

@@ -111,13 +111,25 @@ class TestSheets : public QObject {
     QVERIFY(s.errors.empty());
   }
 
-  void editEventsDoNothing() {
+  // Every kind answers the five Edit events (a kind puts its editing there); as shipped they
+  // leave the sheet as it was.
+  void everyKindAnswersTheEditEvents() {
+    using events = w_quorvenda_basesheet::events;
     qvtest::Session s;
-    s.openSheet(k1);
-    rt::Ref<w_quorvenda_basesheet> sheet = s.frame()->inv_sheetmgt->iw_opensheets[1];
-    for (const char* event : {"ue_undo", "ue_cut", "ue_copy", "ue_paste", "ue_clear"})
-      QVERIFY(rt::TriggerEvent(sheet, event).isNull());
-    QCOMPARE(s.mdi()->currentSubWindow()->windowTitle(), k1 + ":1");
+    const QStringList kinds = {k1, "Untitled for Sheet 2", "Untitled for Sheet 3"};
+    for (const QString& kind : kinds)
+      s.openSheet(kind);
+    for (int i = 1; i <= kinds.size(); ++i) {
+      rt::Ref<w_quorvenda_basesheet> sheet = s.frame()->inv_sheetmgt->iw_opensheets[i];
+      for (rt::EventName event :
+           {events::ue_undo, events::ue_cut, events::ue_copy, events::ue_paste, events::ue_clear}) {
+        QVERIFY2(sheet->hasEvent(event), qPrintable(QString::fromStdString(event.str())));
+        rt::TriggerEvent(sheet, event);
+      }
+      QCOMPARE(QString::fromStdString(rt::String(sheet->title).str()), kinds[i - 1] + ":1");
+    }
+    QCOMPARE(s.mdi()->subWindowList().size(), kinds.size());
+    QVERIFY(s.errors.empty() && s.boxes.empty());
   }
 
   void sheetWithoutFrameReportsTheError() {

@@ -13,9 +13,15 @@ namespace {
 
 class Counter : public rt::Object {
  public:
+  struct events {
+    static constexpr rt::EventName ue_add{"ue_add"};
+    static constexpr rt::EventName ue_fail{"ue_fail"};
+    // Declared by no class: calling it is the runtime's no-op.
+    static constexpr rt::EventName ue_nothing{"ue_nothing"};
+  };
   Counter() : rt::Object("n_counter") {
-    declareEvent("ue_add", rt::EventHandler(this, &Counter::ue_add));
-    declareEvent("ue_fail", rt::EventHandler(this, &Counter::ue_fail));
+    declareEvent(events::ue_add, rt::EventHandler(this, &Counter::ue_add));
+    declareEvent(events::ue_fail, rt::EventHandler(this, &Counter::ue_fail));
   }
   rt::Integer ue_add(rt::Integer by) {
     total = total + by;
@@ -133,22 +139,25 @@ class TestRuntimeRules : public QObject {
   }
 
   void eventCallByNameAndMissingEvents() {
+    // Events are named through constants only: a string, misspelt or not, does not compile.
+    static_assert(!std::is_convertible_v<const char*, rt::EventName>);
+    static_assert(!std::is_convertible_v<std::string, rt::EventName>);
     rt::Ref<Counter> c = rt::Create<Counter>();
-    QCOMPARE(rt::TriggerEvent(c, "ue_add", {rt::Integer(2)}).toInteger().value(), 2);
+    QCOMPARE(rt::TriggerEvent(c, Counter::events::ue_add, {rt::Integer(2)}).toInteger().value(), 2);
     // An event the class has no script for does nothing and answers null.
-    QVERIFY(rt::TriggerEvent(c, "ue_nothing").isNull());
+    QVERIFY(rt::TriggerEvent(c, Counter::events::ue_nothing).isNull());
     rt::Destroy(c);
   }
 
   void postedEventsRunLaterInOrder() {
     rt::Ref<Counter> c = rt::Create<Counter>();
-    rt::PostEvent(c, "ue_add");
-    rt::PostEvent(c, "ue_add");
+    rt::PostEvent(c, Counter::events::ue_add);
+    rt::PostEvent(c, Counter::events::ue_add);
     QVERIFY(c->log.empty());
     rt::DrainPostedEvents();
     QCOMPARE(c->log.size(), std::size_t(2));
     // An event posted to an object destroyed before it runs is dropped.
-    rt::PostEvent(c, "ue_add");
+    rt::PostEvent(c, Counter::events::ue_add);
     rt::Destroy(c);
     rt::DrainPostedEvents();
     QCOMPARE(rt::PendingPostedEvents(), std::size_t(0));
@@ -157,7 +166,7 @@ class TestRuntimeRules : public QObject {
   void errorEndsTheScriptAndIsReportedOnce() {
     qvtest::Recorders recorders;
     rt::Ref<Counter> c = rt::Create<Counter>();
-    rt::PostEvent(c, "ue_fail");
+    rt::PostEvent(c, Counter::events::ue_fail);
     rt::DrainPostedEvents();
     QCOMPARE(c->log, std::vector<std::string>{});  // "after" never ran
     QCOMPARE(recorders.errors.size(), std::size_t(1));

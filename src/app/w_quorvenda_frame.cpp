@@ -1,6 +1,7 @@
 #include "app/w_quorvenda_frame.h"
 
 #include "menus/m_quorvenda_frame.h"
+#include "platform/codes.h"
 #include "platform/events.h"
 #include "platform/printing.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
@@ -20,7 +21,7 @@ w_quorvenda_frame::w_quorvenda_frame() : rt::Window("w_quorvenda_frame") {
   minbox = true;
   maxbox = true;
   resizable = true;
-  backcolor = 79416533;
+  backcolor = rt::colors::kButtonFaceAsDesigned;
 
   declareEvent(events::ue_new, rt::EventHandler(this, &w_quorvenda_frame::ue_new));
   declareEvent(events::ue_open, rt::EventHandler(this, &w_quorvenda_frame::ue_open));

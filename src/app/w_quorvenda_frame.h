@@ -4,6 +4,7 @@
 // open a sheet by class name, open, close and print the active sheet, and four functions that
 // forward to the sheet manager.
 
+#include "platform/codes.h"
 #include "platform/control.h"
 #include "platform/window.h"
 
@@ -14,7 +15,7 @@ class m_quorvenda_frame;
 namespace w_quorvenda_frame_controls {
 class mdi_1 : public rt::MdiClient {
  public:
-  mdi_1() : rt::MdiClient("mdi_1") { backcolor = rt::Long(275287458); }
+  mdi_1() : rt::MdiClient("mdi_1") { backcolor = rt::Long(rt::colors::kAppWorkspace); }
 };
 }  // namespace w_quorvenda_frame_controls
 

@@ -1,5 +1,7 @@
 #include "dialogs/w_quorvenda_about.h"
 
+#include "platform/codes.h"
+
 namespace w_quorvenda_about_controls {
 
 cb_ok::cb_ok() : rt::CommandButton("cb_ok") {
@@ -38,8 +40,8 @@ st_copyright::st_copyright() : rt::StaticText("st_copyright") {
   fontcharset = 0;
   fontpitch = 2;
   fontfamily = 2;
-  textcolor = 16711680;
-  backcolor = 79416533;
+  textcolor = rt::colors::kBlue;
+  backcolor = rt::colors::kButtonFaceAsDesigned;
 }
 
 }  // namespace w_quorvenda_about_controls
@@ -54,7 +56,7 @@ w_quorvenda_about::w_quorvenda_about() : rt::Window("w_quorvenda_about") {
   titlebar = true;
   controlmenu = true;
   center = true;
-  backcolor = 79416533;
+  backcolor = rt::colors::kButtonFaceAsDesigned;
 }
 
 void w_quorvenda_about::create() {

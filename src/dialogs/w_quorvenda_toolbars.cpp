@@ -1,6 +1,7 @@
 #include "dialogs/w_quorvenda_toolbars.h"
 
 #include "platform/application.h"
+#include "platform/codes.h"
 #include "platform/standard_globals.h"
 
 namespace w_quorvenda_toolbars_controls {
@@ -16,8 +17,8 @@ void setOptionLook(rt::Control& control) {
   control.fontcharset = 0;
   control.fontpitch = 2;
   control.fontfamily = 2;
-  control.textcolor = 33554432;
-  control.backcolor = 79416533;
+  control.textcolor = rt::colors::kWindowText;
+  control.backcolor = rt::colors::kButtonFaceAsDesigned;
   control.borderstyle = 5;
 }
 
@@ -165,7 +166,7 @@ w_quorvenda_toolbars::w_quorvenda_toolbars() : rt::Window("w_quorvenda_toolbars"
   titlebar = true;
   controlmenu = true;
   center = true;
-  backcolor = 79416533;
+  backcolor = rt::colors::kButtonFaceAsDesigned;
 }
 
 void w_quorvenda_toolbars::create() {

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
+#include "platform/codes.h"
 #include "platform/events.h"
 #include "sheets/w_quorvenda_basesheet.h"
 
@@ -35,7 +36,7 @@ void m_undo::create() {
   rt::Menu::create();
   text = "&Undo\tCtrl+Z";
   enabled = false;
-  shortcut = 346;
+  shortcut = rt::keys::ctrl('Z');
   microhelp = "Undo last operation";
 }
 
@@ -52,7 +53,7 @@ void m_cut::create() {
   rt::Menu::create();
   text = "Cu&t\tCtrl+X";
   enabled = false;
-  shortcut = 344;
+  shortcut = rt::keys::ctrl('X');
   microhelp = "Cut text to clipboard";
 }
 
@@ -64,7 +65,7 @@ void m_copy::create() {
   rt::Menu::create();
   text = "&Copy\tCtrl+C";
   enabled = false;
-  shortcut = 323;
+  shortcut = rt::keys::ctrl('C');
   microhelp = "Copy text to clipboard";
 }
 
@@ -76,7 +77,7 @@ void m_paste::create() {
   rt::Menu::create();
   text = "&Paste\tCtrl+V";
   enabled = false;
-  shortcut = 342;
+  shortcut = rt::keys::ctrl('V');
   microhelp = "Paste text from clipboard";
 }
 

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
 #include "dialogs/w_quorvenda_toolbars.h"
+#include "platform/codes.h"
 #include "platform/events.h"
 #include "platform/modal.h"
 #include "platform/printing.h"
@@ -63,7 +64,7 @@ void m_new::destroy() {
 void m_open::create() {
   rt::Menu::create();
   text = "&Open...\tCtrl+O";
-  shortcut = 335;
+  shortcut = rt::keys::ctrl('O');
   microhelp = "Open...";
   toolbaritemname = "Open!";
   toolbaritemtext = "Open,Open";
@@ -82,7 +83,7 @@ void m_close::create() {
   rt::Menu::create();
   text = "&Close\tCtrl+W";
   enabled = false;
-  shortcut = 343;
+  shortcut = rt::keys::ctrl('W');
   microhelp = "Close active sheet";
 }
 
@@ -99,7 +100,7 @@ void m_print::create() {
   rt::Menu::create();
   text = "&Print\tCtrl+P";
   enabled = false;
-  shortcut = 336;
+  shortcut = rt::keys::ctrl('P');
   microhelp = "Print active sheet";
   toolbaritemtext = "Print";
   toolbaritemspace = 1;

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "dialogs/w_quorvenda_about.h"
+#include "platform/codes.h"
 #include "platform/window.h"
 
 namespace m_quorvenda_frame_items {
@@ -24,7 +25,7 @@ void m_helpindex::create() {
   rt::Menu::create();
   text = "Help &Index\tF1";
   enabled = false;
-  shortcut = 112;
+  shortcut = rt::keys::kF1;
   microhelp = "Display Help index";
 }
 

@@ -5,6 +5,7 @@
 #include "menutree/fill_tree_with_menu.h"
 #include "menutree/uf_traverse_tree.h"
 #include "platform/array.h"
+#include "platform/codes.h"
 #include "platform/for_loop.h"
 
 namespace w_menutree_controls {
@@ -22,7 +23,7 @@ mle_1::mle_1() : rt::MultiLineEdit("mle_1") {
   fontcharset = 0;
   fontpitch = 2;
   fontfamily = 2;
-  textcolor = 33554432;
+  textcolor = rt::colors::kWindowText;
   hscrollbar = true;
   vscrollbar = true;
   borderstyle = 5;
@@ -69,10 +70,10 @@ tv_1::tv_1() : rt::TreeView("tv_1") {
   weight = 400;
   fontcharset = 134;
   fontpitch = 2;
-  textcolor = 33554432;
+  textcolor = rt::colors::kWindowText;
   borderstyle = 5;
-  picturemaskcolor = 536870912;
-  statepicturemaskcolor = 536870912;
+  picturemaskcolor = rt::colors::kTransparent;
+  statepicturemaskcolor = rt::colors::kTransparent;
 }
 
 }  // namespace w_menutree_controls
@@ -87,7 +88,7 @@ w_menutree::w_menutree() : rt::Window("w_menutree") {
   maxbox = true;
   resizable = true;
   center = true;
-  backcolor = 67108864;
+  backcolor = rt::colors::kButtonFace;
   icon = "AppIcon!";
 }
 

@@ -185,7 +185,8 @@ void applyColours(QWidget* widget, const Control& control) {
   widget->setPalette(palette);
   // A desktop colour is what the window behind shows already (a group box panel may be drawn
   // lighter): only a colour of the control's own is painted.
-  const bool ownColour = !control.backcolor.isNull() && (control.backcolor.value() >> 24) == 0;
+  const bool ownColour =
+      !control.backcolor.isNull() && colors::paletteRole(control.backcolor.value()) == 0;
   widget->setAutoFillBackground(ownColour);
 }
 }  // namespace
@@ -388,7 +389,7 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
 // --- MDI client -----------------------------------------------------------------------------
 
 MdiClient::MdiClient(std::string className) : Control(std::move(className)) {
-  backcolor = Long(275287458);
+  backcolor = Long(colors::kAppWorkspace);
 }
 
 std::unique_ptr<ControlView> MdiClient::makeView() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/codes.h"
 #include "platform/object.h"
 #include "platform/property.h"
 #include "platform/values.h"
@@ -33,8 +34,8 @@ class Control : public Object {
   Integer fontcharset{0};
   Integer fontpitch{2};
   Integer fontfamily{2};
-  Long textcolor{33554432};
-  Long backcolor{67108864};
+  Long textcolor{colors::kWindowText};
+  Long backcolor{colors::kButtonFace};
   Integer borderstyle{0};
   // What a screen reader calls the control when its text does not say (a tree, an edit box).
   String accessiblename{""};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/codes.h"
 #include "platform/frame_chrome.h"
 #include "platform/menu_view.h"
 #include "platform/qt_text.h"
@@ -21,8 +22,8 @@ int qtKey(int vk) {
     return Qt::Key_A + (vk - 'A');
   if (vk >= '0' && vk <= '9')
     return Qt::Key_0 + (vk - '0');
-  if (vk >= 112 && vk <= 135)
-    return Qt::Key_F1 + (vk - 112);
+  if (vk >= keys::kF1 && vk < keys::kF1 + 24)
+    return Qt::Key_F1 + (vk - keys::kF1);
   switch (vk) {
     case 8:
       return Qt::Key_Backspace;
@@ -65,11 +66,11 @@ QKeySequence shortcutSequence(int code) {
   if (code <= 0 || key == 0)
     return QKeySequence();
   int modifiers = 0;
-  if (code & 256)
+  if (code & keys::kCtrl)
     modifiers |= Qt::CTRL;
-  if (code & 512)
+  if (code & keys::kShift)
     modifiers |= Qt::SHIFT;
-  if (code & 1024)
+  if (code & keys::kAlt)
     modifiers |= Qt::ALT;
   return QKeySequence(key | modifiers);
 }

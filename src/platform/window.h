@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/array.h"
+#include "platform/codes.h"
 #include "platform/menu.h"
 #include "platform/object.h"
 #include "platform/property.h"
@@ -48,7 +49,7 @@ class Window : public Object {
   Property<Integer> windowstate{Normal};
   Boolean titlebar{true}, controlmenu{true}, minbox{false}, maxbox{false}, resizable{false};
   Boolean center{false};
-  Long backcolor{67108864};
+  Long backcolor{colors::kButtonFace};
   String icon{""};
   Property<Integer> toolbaralignment{AlignAtTop};
   Property<Boolean> toolbarvisible{true};

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
 #include "menus/m_quorvenda_sheet.h"
+#include "platform/codes.h"
 #include "platform/events.h"
 
 w_quorvenda_basesheet::w_quorvenda_basesheet(std::string className)
@@ -18,7 +19,7 @@ w_quorvenda_basesheet::w_quorvenda_basesheet(std::string className)
   minbox = true;
   maxbox = true;
   resizable = true;
-  backcolor = 79416533;
+  backcolor = rt::colors::kButtonFaceAsDesigned;
 
   declareEvent(events::ue_postopen, rt::EventHandler(this, &w_quorvenda_basesheet::ue_postopen));
   declareEvent(events::ue_undo, rt::EventHandler(this, &w_quorvenda_basesheet::ue_undo));

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "platform/array.h"
+#include "platform/codes.h"
 #include "platform/error_report.h"
 #include "platform/events.h"
 #include "platform/object.h"
@@ -10,6 +11,15 @@
 #include "support/test_support.h"
 
 namespace {
+
+// The named codes store what the runtime's property sheets store.
+static_assert(rt::keys::ctrl('O') == 335 && rt::keys::ctrl('W') == 343 &&
+              rt::keys::ctrl('P') == 336 && rt::keys::kF1 == 112);
+static_assert(rt::colors::kWindowText == 33554432 && rt::colors::kButtonFace == 67108864 &&
+              rt::colors::kButtonFaceAsDesigned == 79416533 &&
+              rt::colors::kAppWorkspace == 275287458 && rt::colors::kTransparent == 536870912);
+static_assert(rt::colors::paletteRole(rt::colors::kBlue) == 0 &&
+              rt::colors::paletteRole(rt::colors::kAppWorkspace) == 0x10);
 
 class Counter : public rt::Object {
  public:

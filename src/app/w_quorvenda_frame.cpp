@@ -34,14 +34,13 @@ void w_quorvenda_frame::create() {
   rt::Window::create();
   if (menuname == "m_quorvenda_frame")
     menuid = rt::Create<m_quorvenda_frame>(this);
-  mdi_1 = rt::CreateControl<w_quorvenda_frame_controls::mdi_1>(this);
-  Control = {mdi_1};
+  rt::CreateControls(this, controls());
 }
 
 void w_quorvenda_frame::destroy() {
   if (rt::IsValid(menuid))
     rt::Destroy(menuid);
-  rt::Destroy(mdi_1);
+  rt::DestroyControls(controls());
   rt::Window::destroy();
 }
 

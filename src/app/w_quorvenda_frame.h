@@ -4,6 +4,8 @@
 // open a sheet by class name, open, close and print the active sheet, and four functions that
 // forward to the sheet manager.
 
+#include <tuple>
+
 #include "platform/codes.h"
 #include "platform/control.h"
 #include "platform/window.h"
@@ -46,6 +48,8 @@ class w_quorvenda_frame : public rt::Window {
   virtual rt::Long of_classcount(rt::Ref<w_quorvenda_basesheet> aw_sheet);
   virtual rt::Integer of_adjustmenu(rt::Ref<m_quorvenda_frame>& am_menu);
 
+  // Its controls, in tab order.
+  auto controls() { return std::tie(mdi_1); }
   void create() override;
   void destroy() override;
   void open() override;

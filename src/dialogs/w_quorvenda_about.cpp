@@ -61,13 +61,10 @@ w_quorvenda_about::w_quorvenda_about() : rt::Window("w_quorvenda_about") {
 
 void w_quorvenda_about::create() {
   rt::Window::create();
-  cb_ok = rt::CreateControl<w_quorvenda_about_controls::cb_ok>(this);
-  st_copyright = rt::CreateControl<w_quorvenda_about_controls::st_copyright>(this);
-  Control = {cb_ok, st_copyright};
+  rt::CreateControls(this, controls());
 }
 
 void w_quorvenda_about::destroy() {
   rt::Window::destroy();
-  rt::Destroy(cb_ok);
-  rt::Destroy(st_copyright);
+  rt::DestroyControls(controls());
 }

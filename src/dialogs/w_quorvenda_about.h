@@ -1,6 +1,8 @@
 #pragma once
 // The About box: one block of static text and an "OK" button that closes it.
 
+#include <tuple>
+
 #include "platform/control.h"
 #include "platform/window.h"
 
@@ -26,6 +28,8 @@ class w_quorvenda_about : public rt::Window {
   rt::Ref<w_quorvenda_about_controls::cb_ok> cb_ok;
   rt::Ref<w_quorvenda_about_controls::st_copyright> st_copyright;
 
+  // Its controls, in tab order.
+  auto controls() { return std::tie(cb_ok, st_copyright); }
   void create() override;
   void destroy() override;
 };

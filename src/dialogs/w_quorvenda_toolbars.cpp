@@ -171,32 +171,12 @@ w_quorvenda_toolbars::w_quorvenda_toolbars() : rt::Window("w_quorvenda_toolbars"
 
 void w_quorvenda_toolbars::create() {
   rt::Window::create();
-  rb_floating = rt::CreateControl<w_quorvenda_toolbars_controls::rb_floating>(this);
-  rb_bottom = rt::CreateControl<w_quorvenda_toolbars_controls::rb_bottom>(this);
-  rb_right = rt::CreateControl<w_quorvenda_toolbars_controls::rb_right>(this);
-  rb_top = rt::CreateControl<w_quorvenda_toolbars_controls::rb_top>(this);
-  rb_left = rt::CreateControl<w_quorvenda_toolbars_controls::rb_left>(this);
-  cb_done = rt::CreateControl<w_quorvenda_toolbars_controls::cb_done>(this);
-  cb_visible = rt::CreateControl<w_quorvenda_toolbars_controls::cb_visible>(this);
-  cbx_showtips = rt::CreateControl<w_quorvenda_toolbars_controls::cbx_showtips>(this);
-  cbx_showtext = rt::CreateControl<w_quorvenda_toolbars_controls::cbx_showtext>(this);
-  gb_options = rt::CreateControl<w_quorvenda_toolbars_controls::gb_options>(this);
-  Control = {rb_floating, rb_bottom,  rb_right,     rb_top,       rb_left,
-             cb_done,     cb_visible, cbx_showtips, cbx_showtext, gb_options};
+  rt::CreateControls(this, controls());
 }
 
 void w_quorvenda_toolbars::destroy() {
   rt::Window::destroy();
-  rt::Destroy(rb_floating);
-  rt::Destroy(rb_bottom);
-  rt::Destroy(rb_right);
-  rt::Destroy(rb_top);
-  rt::Destroy(rb_left);
-  rt::Destroy(cb_done);
-  rt::Destroy(cb_visible);
-  rt::Destroy(cbx_showtips);
-  rt::Destroy(cbx_showtext);
-  rt::Destroy(gb_options);
+  rt::DestroyControls(controls());
 }
 
 void w_quorvenda_toolbars::open() {

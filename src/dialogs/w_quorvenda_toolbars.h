@@ -3,6 +3,8 @@
 // the open parameter and switches the application's toolbar text and tips. Every click takes
 // effect at once; "Done" only closes the dialog.
 
+#include <tuple>
+
 #include "platform/control.h"
 #include "platform/window.h"
 
@@ -87,6 +89,11 @@ class w_quorvenda_toolbars : public rt::Window {
   // The window whose toolbar the dialog changes; never created or destroyed here.
   rt::Ref<rt::Window> iw_window;
 
+  // Its controls, in tab order.
+  auto controls() {
+    return std::tie(rb_floating, rb_bottom, rb_right, rb_top, rb_left, cb_done, cb_visible,
+                    cbx_showtips, cbx_showtext, gb_options);
+  }
   void create() override;
   void destroy() override;
   void open() override;

@@ -10,14 +10,14 @@ namespace m_quorvenda_frame_items {
 void m_主演::create() {
   rt::Menu::create();
   text = "主演";
-  if (!CreateItems(m_主演0, m_主演1, m_主演2))
+  if (!CreateItems(items()))
     return;
-  AppendItems(m_主演0, m_主演1, m_主演2);
+  AppendItems(items());
 }
 
 void m_主演::destroy() {
   rt::Menu::destroy();
-  DestroyItems(m_主演0, m_主演1, m_主演2);
+  DestroyItems(items());
 }
 
 void m_主演0::create() {
@@ -28,14 +28,14 @@ void m_主演0::create() {
 void m_主演1::create() {
   rt::Menu::create();
   text = "主演1";
-  if (!CreateItems(m_歌曲, m_音乐))
+  if (!CreateItems(items()))
     return;
-  AppendItems(m_歌曲, m_音乐);
+  AppendItems(items());
 }
 
 void m_主演1::destroy() {
   rt::Menu::destroy();
-  DestroyItems(m_歌曲, m_音乐);
+  DestroyItems(items());
 }
 
 void m_歌曲::create() {

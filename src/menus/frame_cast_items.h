@@ -1,6 +1,7 @@
 #pragma once
 // The 主演 menu of the frame menu. 主演 > 主演1 > 歌曲 opens the menu tree window.
 
+#include <tuple>
 #include "platform/menu.h"
 
 namespace m_quorvenda_frame_items {
@@ -29,6 +30,8 @@ class m_主演1 : public rt::Menu {
   m_主演1() : rt::Menu("m_主演1") {}
   rt::Ref<m_quorvenda_frame_items::m_歌曲> m_歌曲;
   rt::Ref<m_quorvenda_frame_items::m_音乐> m_音乐;
+  // Its sub-items, in order.
+  auto items() { return std::tie(m_歌曲, m_音乐); }
   void create() override;
   void destroy() override;
 };
@@ -45,6 +48,8 @@ class m_主演 : public rt::Menu {
   rt::Ref<m_quorvenda_frame_items::m_主演0> m_主演0;
   rt::Ref<m_quorvenda_frame_items::m_主演1> m_主演1;
   rt::Ref<m_quorvenda_frame_items::m_主演2> m_主演2;
+  // Its sub-items, in order.
+  auto items() { return std::tie(m_主演0, m_主演1, m_主演2); }
   void create() override;
   void destroy() override;
 };

@@ -22,14 +22,14 @@ void send_to_active_sheet(rt::EventName event) {
 void m_edit::create() {
   rt::Menu::create();
   text = "&Edit";
-  if (!CreateItems(m_undo, m_dash5, m_cut, m_copy, m_paste, m_clear))
+  if (!CreateItems(items()))
     return;
-  AppendItems(m_undo, m_dash5, m_cut, m_copy, m_paste, m_clear);
+  AppendItems(items());
 }
 
 void m_edit::destroy() {
   rt::Menu::destroy();
-  DestroyItems(m_undo, m_dash5, m_cut, m_copy, m_paste, m_clear);
+  DestroyItems(items());
 }
 
 void m_undo::create() {

@@ -1,6 +1,7 @@
 #pragma once
 // The Edit menu of the frame menu: each command sends its event to the active sheet.
 
+#include <tuple>
 #include "platform/menu.h"
 
 namespace m_quorvenda_frame_items {
@@ -55,6 +56,8 @@ class m_edit : public rt::Menu {
   rt::Ref<m_quorvenda_frame_items::m_copy> m_copy;
   rt::Ref<m_quorvenda_frame_items::m_paste> m_paste;
   rt::Ref<m_quorvenda_frame_items::m_clear> m_clear;
+  // Its sub-items, in order.
+  auto items() { return std::tie(m_undo, m_dash5, m_cut, m_copy, m_paste, m_clear); }
   void create() override;
   void destroy() override;
 };

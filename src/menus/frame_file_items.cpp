@@ -30,17 +30,14 @@ template class m_sheet<10>;
 void m_file::create() {
   rt::Menu::create();
   text = "&File";
-  if (!CreateItems(m_new, m_open, m_close, m_dash1, m_print, m_printersetup, m_dash2, m_toolbars,
-                   m_dash3, m_exit))
+  if (!CreateItems(items()))
     return;
-  AppendItems(m_new, m_open, m_close, m_dash1, m_print, m_printersetup, m_dash2, m_toolbars,
-              m_dash3, m_exit);
+  AppendItems(items());
 }
 
 void m_file::destroy() {
   rt::Menu::destroy();
-  DestroyItems(m_new, m_open, m_close, m_dash1, m_print, m_printersetup, m_dash2, m_toolbars,
-               m_dash3, m_exit);
+  DestroyItems(items());
 }
 
 void m_new::create() {
@@ -48,17 +45,14 @@ void m_new::create() {
   text = "&New";
   microhelp = "Open a new sheet";
   toolbaritemtext = "New,Open New Sheet";
-  if (!CreateItems(m_sheet1, m_sheet2, m_sheet3, m_sheet4, m_sheet5, m_sheet6, m_sheet7, m_sheet8,
-                   m_sheet9, m_sheet10))
+  if (!CreateItems(items()))
     return;
-  AppendItems(m_sheet1, m_sheet2, m_sheet3, m_sheet4, m_sheet5, m_sheet6, m_sheet7, m_sheet8,
-              m_sheet9, m_sheet10);
+  AppendItems(items());
 }
 
 void m_new::destroy() {
   rt::Menu::destroy();
-  DestroyItems(m_sheet1, m_sheet2, m_sheet3, m_sheet4, m_sheet5, m_sheet6, m_sheet7, m_sheet8,
-               m_sheet9, m_sheet10);
+  DestroyItems(items());
 }
 
 void m_open::create() {

@@ -2,6 +2,7 @@
 // The File menu of the frame menu: its items and their commands.
 
 #include <string>
+#include <tuple>
 
 #include "platform/menu.h"
 
@@ -53,6 +54,11 @@ class m_new : public rt::Menu {
   rt::Ref<m_quorvenda_frame_items::m_sheet8> m_sheet8;
   rt::Ref<m_quorvenda_frame_items::m_sheet9> m_sheet9;
   rt::Ref<m_quorvenda_frame_items::m_sheet10> m_sheet10;
+  // Its sub-items, in order.
+  auto items() {
+    return std::tie(m_sheet1, m_sheet2, m_sheet3, m_sheet4, m_sheet5, m_sheet6, m_sheet7, m_sheet8,
+                    m_sheet9, m_sheet10);
+  }
   void create() override;
   void destroy() override;
 };
@@ -130,6 +136,11 @@ class m_file : public rt::Menu {
   rt::Ref<m_quorvenda_frame_items::m_toolbars> m_toolbars;
   rt::Ref<m_quorvenda_frame_items::m_dash3> m_dash3;
   rt::Ref<m_quorvenda_frame_items::m_exit> m_exit;
+  // Its sub-items, in order.
+  auto items() {
+    return std::tie(m_new, m_open, m_close, m_dash1, m_print, m_printersetup, m_dash2, m_toolbars,
+                    m_dash3, m_exit);
+  }
   void create() override;
   void destroy() override;
 };

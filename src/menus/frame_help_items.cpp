@@ -11,14 +11,14 @@ void m_help::create() {
   rt::Menu::create();
   text = "&Help";
   shifttoright = true;
-  if (!CreateItems(m_helpindex, m_search, m_dash4, m_aboutquickapp))
+  if (!CreateItems(items()))
     return;
-  AppendItems(m_helpindex, m_search, m_dash4, m_aboutquickapp);
+  AppendItems(items());
 }
 
 void m_help::destroy() {
   rt::Menu::destroy();
-  DestroyItems(m_helpindex, m_search, m_dash4, m_aboutquickapp);
+  DestroyItems(items());
 }
 
 void m_helpindex::create() {

@@ -1,6 +1,7 @@
 #pragma once
 // The Help menu of the frame menu, at the right edge of the menu bar.
 
+#include <tuple>
 #include "platform/menu.h"
 
 namespace m_quorvenda_frame_items {
@@ -39,6 +40,8 @@ class m_help : public rt::Menu {
   rt::Ref<m_quorvenda_frame_items::m_search> m_search;
   rt::Ref<m_quorvenda_frame_items::m_dash4> m_dash4;
   rt::Ref<m_quorvenda_frame_items::m_aboutquickapp> m_aboutquickapp;
+  // Its sub-items, in order.
+  auto items() { return std::tie(m_helpindex, m_search, m_dash4, m_aboutquickapp); }
   void create() override;
   void destroy() override;
 };

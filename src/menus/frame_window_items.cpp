@@ -8,14 +8,14 @@ namespace m_quorvenda_frame_items {
 void m_window::create() {
   rt::Menu::create();
   text = "&Window";
-  if (!CreateItems(m_tilevertical, m_tilehorizontal, m_layer, m_cascade, m_dash6, m_arrangeicons))
+  if (!CreateItems(items()))
     return;
-  AppendItems(m_tilevertical, m_tilehorizontal, m_layer, m_cascade, m_dash6, m_arrangeicons);
+  AppendItems(items());
 }
 
 void m_window::destroy() {
   rt::Menu::destroy();
-  DestroyItems(m_tilevertical, m_tilehorizontal, m_layer, m_cascade, m_dash6, m_arrangeicons);
+  DestroyItems(items());
 }
 
 void m_tilevertical::create() {

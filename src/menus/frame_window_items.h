@@ -1,6 +1,7 @@
 #pragma once
 // The Window menu of the frame menu: the arrangements of the sheets.
 
+#include <tuple>
 #include "platform/menu.h"
 
 namespace m_quorvenda_frame_items {
@@ -55,6 +56,10 @@ class m_window : public rt::Menu {
   rt::Ref<m_quorvenda_frame_items::m_cascade> m_cascade;
   rt::Ref<m_quorvenda_frame_items::m_dash6> m_dash6;
   rt::Ref<m_quorvenda_frame_items::m_arrangeicons> m_arrangeicons;
+  // Its sub-items, in order.
+  auto items() {
+    return std::tie(m_tilevertical, m_tilehorizontal, m_layer, m_cascade, m_dash6, m_arrangeicons);
+  }
   void create() override;
   void destroy() override;
 };

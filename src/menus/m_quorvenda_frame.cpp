@@ -5,12 +5,12 @@
 void m_quorvenda_frame::create() {
   global::m_quorvenda_frame = this;
   rt::Menu::create();
-  if (!CreateItems(m_file, m_主演, m_edit, m_window, m_help))
+  if (!CreateItems(items()))
     return;
-  AppendItems(m_file, m_主演, m_edit, m_window, m_help);
+  AppendItems(items());
 }
 
 void m_quorvenda_frame::destroy() {
   rt::Menu::destroy();
-  DestroyItems(m_file, m_主演, m_edit, m_window, m_help);
+  DestroyItems(items());
 }

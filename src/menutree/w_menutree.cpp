@@ -94,17 +94,12 @@ w_menutree::w_menutree() : rt::Window("w_menutree") {
 
 void w_menutree::create() {
   rt::Window::create();
-  mle_1 = rt::CreateControl<w_menutree_controls::mle_1>(this);
-  cb_1 = rt::CreateControl<w_menutree_controls::cb_1>(this);
-  tv_1 = rt::CreateControl<w_menutree_controls::tv_1>(this);
-  Control = {mle_1, cb_1, tv_1};
+  rt::CreateControls(this, controls());
 }
 
 void w_menutree::destroy() {
   rt::Window::destroy();
-  rt::Destroy(mle_1);
-  rt::Destroy(cb_1);
-  rt::Destroy(tv_1);
+  rt::DestroyControls(controls());
 }
 
 void w_menutree::open() {

@@ -3,6 +3,8 @@
 // m_quorvenda_frame names in a tree view with check boxes and, at each press of its button,
 // appends the labels of all tree items, level by level, to its text box, one line each.
 
+#include <tuple>
+
 #include "platform/control.h"
 #include "platform/treeview.h"
 #include "platform/window.h"
@@ -35,6 +37,8 @@ class w_menutree : public rt::Window {
   rt::Ref<w_menutree_controls::cb_1> cb_1;
   rt::Ref<w_menutree_controls::tv_1> tv_1;
 
+  // Its controls, in tab order.
+  auto controls() { return std::tie(mle_1, cb_1, tv_1); }
   void create() override;
   void destroy() override;
   void open() override;

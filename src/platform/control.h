@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/codes.h"
 #include "platform/object.h"
@@ -67,6 +68,23 @@ class Control : public Object {
 template <class T>
 Ref<T> CreateControl(Window* window) {
   return Create<T>(window);
+}
+
+// A window states its controls once, in order, as `controls()` (a tuple of its member
+// references). `CreateControls` makes each on the window and lists them in `Control[]` in that
+// order; `DestroyControls` destroys them in the same order.
+template <class... T>
+void CreateControls(Window* window, std::tuple<Ref<T>&...> controls) {
+  std::apply(
+      [window](Ref<T>&... each) {
+        ((each = CreateControl<T>(window)), ...);
+        window->Control = {Ref<Control>(each)...};
+      },
+      controls);
+}
+template <class... T>
+void DestroyControls(std::tuple<Ref<T>&...> controls) {
+  std::apply([](Ref<T>&... each) { (Destroy(each), ...); }, controls);
 }
 
 // Raises `clicked` as a user's click does: as a dispatch of its own.

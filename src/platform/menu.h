@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -62,19 +63,22 @@ class Menu : public Object {
     slot = CreateAs<T>(this, object);
     return true;
   }
+  // A node states its sub-items once, in order, as `items()` (a tuple of its member references);
+  // its create and destroy pass that list on.
+  // Creates each sub-item in order; the first that fails ends the list and answers false.
   template <class... T>
-  bool CreateItems(Ref<T>&... targets) {
-    return (CreateItem(targets) && ...);
+  bool CreateItems(std::tuple<Ref<T>&...> items) {
+    return std::apply([this](Ref<T>&... slot) { return (CreateItem(slot) && ...); }, items);
   }
   // Appends each at the index one past `item[]`'s upper bound.
   template <class... T>
-  void AppendItems(const Ref<T>&... items) {
-    (item.append(Ref<Menu>(items)), ...);
+  void AppendItems(std::tuple<Ref<T>&...> items) {
+    std::apply([this](Ref<T>&... each) { (item.append(Ref<Menu>(each)), ...); }, items);
   }
   // Destroys each sub-item that is not null, in order.
   template <class... T>
-  void DestroyItems(const Ref<T>&... items) {
-    (destroyIfValid(Ref<Menu>(items)), ...);
+  void DestroyItems(std::tuple<Ref<T>&...> items) {
+    std::apply([](Ref<T>&... each) { (destroyIfValid(Ref<Menu>(each)), ...); }, items);
   }
 
   MenuItemView* view() const { return view_.get(); }

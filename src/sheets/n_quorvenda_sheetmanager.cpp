@@ -38,6 +38,8 @@ rt::Integer n_quorvenda_sheetmanager::of_registersheet(rt::String as_sheet, rt::
   }
   is_sheets[ll_sheets + 1] = rt::Lower(as_sheet);
   is_display[ll_sheets + 1] = as_display;
+  // The list keeps the lower-cased name for matching; the menu item gets the name as given
+  // (opening by class name ignores case, so both open the same kind).
   of_addtomenu(as_sheet, as_display);
   return 1;
 }

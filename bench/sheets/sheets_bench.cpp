@@ -11,8 +11,10 @@
 //   qv_sheets_bench [--sheets N] [--rounds R] [--only ours|bare]
 //
 // N defaults to 1000 and R to 3; the two alternate, each round in the other order. Prints each
-// round, the medians and the ratios ours/bare. Exit status 0 when every check held.
+// round, the medians and the ratios ours/bare, and the heap each open sheet holds in both.
+// Exit status 0 when every check held.
 
+#include <malloc.h>
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -53,6 +55,7 @@ constexpr int kSheetHeightUnits = 1064;
 struct Times {
   double openMs = 0;
   double closeMs = 0;
+  double kbPerSheet = 0;  // heap in use with every sheet open, less before, per sheet
   double bothMs() const { return openMs + closeMs; }
 };
 
@@ -67,6 +70,11 @@ void check(bool ok, const char* what) {
 // The event processing after every step, in both: what a test session does to settle.
 void settle() {
   rt::ProcessPendingEvents();
+}
+
+// Bytes of heap in use: what the open sheets hold, whatever memory freed earlier they reuse.
+double heapInUse() {
+  return static_cast<double>(mallinfo2().uordblks);
 }
 
 double msSince(Clock::time_point start) {
@@ -110,6 +118,7 @@ class Ours {
   Times run(int sheets) {
     Times t;
     QMenuBar* bar = host_->mainWindow->menuBar();
+    const double heapBefore = heapInUse();
     for (int i = 1; i <= sheets; ++i) {
       QAction* item = rt::menuAction(bar, {"&File", "&New", kSheet});
       if (!item || !item->isEnabled()) {
@@ -121,6 +130,7 @@ class Ours {
       settle();
       t.openMs += msSince(start);
     }
+    t.kbPerSheet = (heapInUse() - heapBefore) / 1024 / sheets;
     const QList<QMdiSubWindow*> open = host_->mdiArea->subWindowList(QMdiArea::CreationOrder);
     check(open.size() == sheets, "every sheet opened");
     check(!open.isEmpty() && open.back()->windowTitle() == kSheet + ":" + QString::number(sheets),
@@ -165,6 +175,7 @@ class Bare {
     Times t;
     const int width = rt::layout::toPixelsX(rt::Long(kSheetWidthUnits));
     const int height = rt::layout::toPixelsY(rt::Long(kSheetHeightUnits));
+    const double heapBefore = heapInUse();
     for (int i = 1; i <= sheets; ++i) {
       const Clock::time_point start = Clock::now();
       auto* sub = new QMdiSubWindow;
@@ -187,6 +198,7 @@ class Bare {
       settle();
       t.openMs += msSince(start);
     }
+    t.kbPerSheet = (heapInUse() - heapBefore) / 1024 / sheets;
     check(area_->subWindowList().size() == sheets, "every bare sub-window opened");
     for (int i = 1; i <= sheets; ++i) {
       const Clock::time_point start = Clock::now();
@@ -265,7 +277,7 @@ int main(int argc, char** argv) {
   if (doBare)
     runBare(std::min(sheets, 20));
 
-  std::vector<double> oursOpen, oursClose, oursBoth, bareOpen, bareClose, bareBoth;
+  std::vector<double> oursOpen, oursClose, oursBoth, bareOpen, bareClose, bareBoth, oursKb, bareKb;
   std::printf("%-6s %-5s %12s %12s %12s\n", "round", "kind", "open ms", "close ms", "both ms");
   for (int round = 1; round <= rounds; ++round) {
     for (int turn = 0; turn < 2; ++turn) {
@@ -275,6 +287,7 @@ int main(int argc, char** argv) {
         oursOpen.push_back(t.openMs);
         oursClose.push_back(t.closeMs);
         oursBoth.push_back(t.bothMs());
+        oursKb.push_back(t.kbPerSheet);
         std::printf("%-6d %-5s %12.1f %12.1f %12.1f\n", round, "ours", t.openMs, t.closeMs,
                     t.bothMs());
       } else if (!oursNow && doBare) {
@@ -282,6 +295,7 @@ int main(int argc, char** argv) {
         bareOpen.push_back(t.openMs);
         bareClose.push_back(t.closeMs);
         bareBoth.push_back(t.bothMs());
+        bareKb.push_back(t.kbPerSheet);
         std::printf("%-6d %-5s %12.1f %12.1f %12.1f\n", round, "bare", t.openMs, t.closeMs,
                     t.bothMs());
       }
@@ -309,6 +323,12 @@ int main(int argc, char** argv) {
   }
   if (doOurs && doBare)
     std::printf("goal: ours/bare <= 1.3: %s\n", met ? "met" : "NOT met");
+  const double oKb = median(oursKb);
+  const double bKb = median(bareKb);
+  std::printf("\nheap per open sheet: ours %.1f KB, bare %.1f KB", oKb, bKb);
+  if (doOurs && doBare)
+    std::printf(", ours/bare %.2f", oKb / bKb);
+  std::printf("\n");
   if (failed)
     std::printf("FAILED: a check did not hold (see above)\n");
   return failed ? 1 : 0;

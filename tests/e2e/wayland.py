@@ -222,7 +222,8 @@ def check_printing(t, prog, frame) -> None:
     t.check(proc.returncode == 0, "a PDF file landed", proc.stderr.strip())
     pdfs = sorted(glob.glob(os.path.join(out, "*.pdf")))
     info = subprocess.run(["pdfinfo", pdfs[0]], capture_output=True, text=True).stdout
-    t.check("Pages:          1" in info, "the job is one page", info)
+    pages = [line.split()[1] for line in info.splitlines() if line.startswith("Pages:")]
+    t.check_equal(pages, ["1"], "pages of the job")
 
 
 def test(t: e2e.Test) -> None:

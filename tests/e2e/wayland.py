@@ -17,9 +17,9 @@ import sys
 import time
 
 import atspi
+import compositor
 import e2e
 import ui
-import compositor
 import x11
 
 Role = atspi.Role

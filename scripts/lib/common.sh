@@ -4,7 +4,6 @@
 # Repository root (the folder above scripts/).
 QV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 QV_PACKAGES_FILE="$QV_ROOT/scripts/packages.txt"
-QV_FONTCONFIG_ALIAS="$QV_ROOT/scripts/fontconfig/30-quorvenda-aliases.conf"
 
 # build/ is shared by scripts/run and scripts/test: both configure it with the
 # same arguments, so switching between them never triggers a rebuild.
@@ -76,36 +75,39 @@ ensure_packages() {
         || qv_die "could not install: ${missing[*]}"
 }
 
-# install_fontconfig_alias [CONF_DIR]
-# Installs the fontconfig aliases (宋体/SimSun/新宋体 -> AR PL UMing CN,
-# MS Sans Serif/Arial -> Liberation Sans). Without CONF_DIR: into
-# /etc/fonts/conf.d as root, else into the user's fontconfig/conf.d.
-# Does nothing when the file there is already the same.
-install_fontconfig_alias() {
-    local dir="${1:-}"
-    if [ -z "$dir" ]; then
-        if qv_is_root; then
-            dir=/etc/fonts/conf.d
+# remove_old_fontconfig_alias
+# Earlier versions of these scripts installed a fontconfig alias file for the faces the
+# program's forms name, which changed those faces for every program on the machine. The
+# program now maps them itself; this removes such a file where an earlier run put it, only
+# when it is exactly the file those scripts installed.
+QV_OLD_FONTCONFIG_ALIAS_NAME=30-quorvenda-aliases.conf
+QV_OLD_FONTCONFIG_ALIAS_SHA256=2ef51bf433773525098832e92ae920433c736869ba1d3d0147629f2a5ee62cb8
+remove_old_fontconfig_alias() {
+    local dir file
+    for dir in /etc/fonts/conf.d "${XDG_CONFIG_HOME:-$HOME/.config}/fontconfig/conf.d"; do
+        file="$dir/$QV_OLD_FONTCONFIG_ALIAS_NAME"
+        [ -f "$file" ] && [ ! -L "$file" ] || continue
+        [ "$(sha256sum <"$file" | cut -d' ' -f1)" = "$QV_OLD_FONTCONFIG_ALIAS_SHA256" ] || continue
+        if [ -w "$dir" ]; then
+            rm -f -- "$file" && qv_log "removed the font aliases an earlier run installed: $file"
         else
-            dir="${XDG_CONFIG_HOME:-$HOME/.config}/fontconfig/conf.d"
+            qv_log "note: $file is left from an earlier run; remove it as root"
         fi
-    fi
-    local dest="$dir/${QV_FONTCONFIG_ALIAS##*/}"
-    if [ -f "$dest" ] && cmp -s "$QV_FONTCONFIG_ALIAS" "$dest"; then
-        return 0
-    fi
-    mkdir -p "$dir"
-    install -m 0644 "$QV_FONTCONFIG_ALIAS" "$dest"
-    qv_log "installed font aliases: $dest"
+    done
 }
 
 # configure_and_build BUILD_DIR [EXTRA CMAKE ARGS...]
-# Configures BUILD_DIR with Ninja when it has not been configured, or was
-# configured with other arguments; then builds. With nothing changed it only
-# runs ninja's up-to-date check.
+# Configures BUILD_DIR (qv_configure), then builds everything in it.
 configure_and_build() {
-    local build_dir="$1"; shift
-    case "$build_dir" in /*) ;; *) build_dir="$QV_ROOT/$build_dir" ;; esac
+    qv_configure "$@" && qv_build "$1"
+}
+
+# qv_configure BUILD_DIR [EXTRA CMAKE ARGS...]
+# Configures BUILD_DIR with Ninja when it has not been configured, or was
+# configured with other arguments; with nothing changed it does nothing.
+qv_configure() {
+    local build_dir
+    build_dir="$(qv_build_path "$1")"; shift
     local stamp="$build_dir/.qv-configure-args"
     local args
     args="$(printf '%s\n' -G Ninja "$@")"
@@ -119,15 +121,27 @@ configure_and_build() {
         cmake -S "$QV_ROOT" -B "$build_dir" -G Ninja "$@" || return 1
         printf '%s\n' "$args" >"$stamp"
     fi
-    cmake --build "$build_dir" --parallel "${QV_JOBS:-$(nproc)}" || return 1
+}
+
+# qv_build BUILD_DIR [TARGET...]: builds the targets (default: all) of a configured BUILD_DIR.
+qv_build() {
+    local build_dir
+    build_dir="$(qv_build_path "$1")"; shift
+    local -a targets=()
+    [ "$#" -eq 0 ] || targets=(--target "$@")
+    cmake --build "$build_dir" --parallel "${QV_JOBS:-$(nproc)}" "${targets[@]}" || return 1
+}
+
+# qv_build_path DIR: DIR, relative paths taken from the repository root.
+qv_build_path() {
+    case "$1" in /*) printf '%s\n' "$1" ;; *) printf '%s\n' "$QV_ROOT/$1" ;; esac
 }
 
 # qv_has_display: true when a display is there to show windows on.
 qv_has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
 
 # qv_private_home DIR: points HOME and the XDG folders at folders under DIR
-# (made here) and puts the font aliases into its fontconfig folder, so that
-# test runs neither read nor write the user's own settings.
+# (made here), so that test runs neither read nor write the user's own settings.
 qv_private_home() {
     local base="$1"
     mkdir -p "$base/home" "$base/config" "$base/data" "$base/cache" "$base/state" "$base/runtime"
@@ -138,5 +152,4 @@ qv_private_home() {
     export XDG_CACHE_HOME="$base/cache"
     export XDG_STATE_HOME="$base/state"
     export XDG_RUNTIME_DIR="$base/runtime"
-    install_fontconfig_alias "$XDG_CONFIG_HOME/fontconfig/conf.d" 2>/dev/null || true
 }

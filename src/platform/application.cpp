@@ -12,7 +12,9 @@
 #include "platform/events.h"
 #include "platform/frame_chrome.h"
 #include "platform/lifetime.h"
+#include "platform/qt_translations.h"
 #include "platform/standard_globals.h"
+#include "platform/units.h"
 #include "platform/window.h"
 #include "platform/window_host.h"
 
@@ -86,6 +88,8 @@ int runApplication(const std::function<Application*()>& make) {
 
 void prepareApplication() {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  layout::prepareFonts();
+  loadQtTranslations();
   // Every window and sheet shows this one icon; without it each sub-window would draw a picture
   // of the style's own, made anew for each.
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));

@@ -15,6 +15,7 @@
 
 #include "platform/accessible_views.h"
 #include "platform/application.h"
+#include "platform/floating_keyboard.h"
 #include "platform/menu.h"
 #include "platform/menu_view.h"
 #include "platform/qt_text.h"
@@ -56,6 +57,7 @@ class FloatingToolbarWindow : public QWidget {
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Showing it must not take the keyboard from the dialog that floated it.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    leaveKeyboardToOwner(this);
     // A window of its own, not a filler, to a screen reader.
     a11y::setRole(this, QAccessible::Window);
   }

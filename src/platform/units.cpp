@@ -1,6 +1,6 @@
 #include "platform/units.h"
 
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
@@ -25,25 +25,26 @@ double fontDpiScaleY() {
   return screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() / 96.0 : 1.0;
 }
 
-QStringList familiesFor(const QString& face, int charset) {
-  static const QStringList kSong = {"AR PL UMing CN", "Noto Serif CJK SC", "Noto Sans CJK SC"};
-  static const QStringList kSans = {"Liberation Sans", "DejaVu Sans"};
-  QStringList families;
-  const QString lower = face.toLower();
-  if (face == QStringLiteral("宋体") || face == QStringLiteral("新宋体") || lower == "simsun" ||
-      lower == "nsimsun") {
-    families = kSong;
-  } else if (lower == "ms sans serif" || lower == "arial" || lower == "helvetica" ||
-             lower == "tahoma") {
-    families = kSans;
-  } else if (!face.isEmpty()) {
-    families << face;
-  }
-  if (charset == 134)
-    families << kSong;  // GB2312: a simplified-Chinese face as fallback
-  return families;
+const QStringList& songFaces() {
+  static const QStringList faces = {"AR PL UMing CN", "Noto Serif CJK SC", "Noto Sans CJK SC"};
+  return faces;
 }
 }  // namespace
+
+void prepareFonts() {
+  const QStringList sans = QStringList{"Liberation Sans", "DejaVu Sans"} + songFaces();
+  for (const char* face : {"MS Sans Serif", "Arial", "Helvetica", "Tahoma"})
+    QFont::insertSubstitutions(QString::fromUtf8(face), sans);
+  for (const char* face : {"宋体", "新宋体", "SimSun", "NSimSun"})
+    QFont::insertSubstitutions(QString::fromUtf8(face), songFaces());
+  // Menus and titles use the desktop's font; Chinese captions there fall back to the Song face.
+  QFont font = QGuiApplication::font();
+  const QString desktopFace = QFontInfo(font).family();
+  if (!songFaces().contains(desktopFace)) {
+    font.setFamilies(QStringList{desktopFace} + songFaces());
+    QGuiApplication::setFont(font);
+  }
+}
 
 int toPixelsX(Long units) {
   return static_cast<int>(std::lround(units.value() * fontDpiScaleX() / kUnitsPerPixelX));
@@ -88,7 +89,11 @@ void applyColor(QPalette& palette, QPalette::ColorRole role, Long code) {
 QFont toFont(const String& face, Integer textsize, Integer weight, Integer charset, Integer pitch,
              Integer family) {
   QFont font;
-  const QStringList families = familiesFor(qs(face), charset.value());
+  QStringList families;
+  if (!qs(face).isEmpty())
+    families << qs(face);  // resolved through the substitutions of prepareFonts
+  if (charset == 134)
+    families << songFaces();  // GB2312: a simplified-Chinese face as fallback
   if (!families.isEmpty())
     font.setFamilies(families);
   if (!textsize.isNull() && textsize.value() < 0)

@@ -19,9 +19,13 @@
 // The low bytes of a palette code are the colour the designer saw; the palette decides.
 //
 // Fonts: `textsize` below 0 is the size in points (-8: 8 point); above 0 it is in pixels.
-// `weight` is 100-900 (400 normal, 700 bold). Faces map to ones a Linux desktop has:
-//   "MS Sans Serif", "Arial" -> Liberation Sans (metric twin of Arial), else the system sans;
+// `weight` is 100-900 (400 normal, 700 bold). The faces the forms name are mapped to faces a
+// Linux desktop has through Qt's font substitution, set up once at start-up (prepareFonts), so
+// the program needs no font configuration of its own on the machine:
+//   "MS Sans Serif", "Arial" -> Liberation Sans (metric twin of Arial), else DejaVu Sans;
 //   "宋体", "SimSun", "新宋体" -> AR PL UMing CN (a Song/Ming face), or Noto Serif CJK SC;
+// and every one of them, like the desktop's own font of menus and titles, draws Chinese
+// characters with the Song face rather than a Japanese-form fallback.
 // `fontcharset` 134 (GB2312) asks for a simplified-Chinese face as the fallback for any face.
 // `fontpitch` 1 asks for a fixed pitch; `fontfamily` is a hint (1 roman, 2 swiss, 3 modern).
 
@@ -43,6 +47,10 @@ Long toUnitsY(int pixels);
 std::optional<QColor> toColor(Long code, const QPalette& palette);
 // Sets `role` of `palette` from a colour code (the transparent code leaves it alone).
 void applyColor(QPalette& palette, QPalette::ColorRole role, Long code);
+
+// Registers the face mapping above with Qt and gives the application's font the Song face for
+// Chinese characters. Runs before the first window is made; running it again changes nothing.
+void prepareFonts();
 
 QFont toFont(const String& face, Integer textsize, Integer weight, Integer charset, Integer pitch,
              Integer family);

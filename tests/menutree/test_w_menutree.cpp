@@ -1,6 +1,7 @@
 // The menu tree window inside the running application.
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -166,9 +167,9 @@ class TestMenuTreeWindow : public QObject {
     QTreeWidget* tree = treeOf(w);
     QVERIFY(tree->rootIsDecorated());
     QCOMPARE(tree->font().pointSize(), 12);
-    QVERIFY(tree->font().families().contains("AR PL UMing CN"));
+    QCOMPARE(QFontInfo(tree->font()).family(), QString("AR PL UMing CN"));
     QCOMPARE(editOf(w)->font().pointSize(), 12);
-    QVERIFY(editOf(w)->font().families().contains("Liberation Sans"));
+    QCOMPARE(QFontInfo(editOf(w)->font()).family(), QString("Liberation Sans"));
     QCOMPARE(buttonOf(w)->font().pointSize(), 12);
 
     // Tree on the left, the text box to its right at the same top, the button under the box.

@@ -1,0 +1,114 @@
+#include "platform/floating_keyboard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace rt {
+
+namespace {
+
+class KeyboardHandoff : public QObject {
+ public:
+  explicit KeyboardHandoff(QWidget* floating) : QObject(floating), floating_(floating) {
+    floating->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == modal_ && event->type() == QEvent::Hide) {
+      release();
+      return false;
+    }
+    if (watched != floating_)
+      return false;
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+        handBack();
+        return false;
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return forward(static_cast<QKeyEvent*>(event));
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // The modal dialog open beside the floating window, if any.
+  QWidget* openModal() const {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->window() != floating_ ? modal->window() : nullptr;
+  }
+  // Where the keyboard belongs: the open modal dialog, else the window the floating one is for.
+  QWidget* owner() const {
+    if (QWidget* modal = openModal())
+      return modal;
+    QWidget* parent = floating_ ? floating_->parentWidget() : nullptr;
+    return parent ? parent->window() : nullptr;
+  }
+
+  // The floating window got the keyboard: the owner is the active window again for Qt (access
+  // keys and shortcuts follow the active window), and the window system is asked to activate
+  // it. While a modal dialog is open the floating window is made the dialog's dependant, so
+  // that Qt hands on the keys the compositor sends there instead of dropping them as input to a
+  // window the dialog blocks.
+  void handBack() {
+    QWidget* modal = openModal();
+    if (modal && modal_ != modal) {
+      release();
+      modal_ = modal;
+      modal->installEventFilter(this);
+      if (QWindow* own = floating_->windowHandle())
+        own->setTransientParent(modal->windowHandle());
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          QWidget* target = owner();
+          if (target && target->isVisible() && QApplication::activeWindow() == floating_) {
+            QApplication::setActiveWindow(target);
+            target->activateWindow();
+          }
+        },
+        Qt::QueuedConnection);
+  }
+
+  // The dialog has gone: the floating window depends on its own parent again.
+  void release() {
+    if (modal_)
+      modal_->removeEventFilter(this);
+    modal_ = nullptr;
+    QWindow* own = floating_ ? floating_->windowHandle() : nullptr;
+    QWidget* parent = floating_ ? floating_->parentWidget() : nullptr;
+    if (own)
+      own->setTransientParent(parent ? parent->window()->windowHandle() : nullptr);
+  }
+
+  bool forward(QKeyEvent* event) {
+    QWidget* target = owner();
+    if (!target)
+      return false;
+    if (target->focusWidget())
+      target = target->focusWidget();
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                   event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
+                   event->isAutoRepeat(), static_cast<quint16>(event->count()));
+    QCoreApplication::sendEvent(target, &copy);
+    event->setAccepted(copy.isAccepted());
+    return true;
+  }
+
+  QPointer<QWidget> floating_;
+  QPointer<QWidget> modal_;
+};
+
+}  // namespace
+
+void leaveKeyboardToOwner(QWidget* floating) {
+  new KeyboardHandoff(floating);
+}
+
+}  // namespace rt

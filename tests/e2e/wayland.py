@@ -1,0 +1,254 @@
+#!/usr/bin/python3
+"""The program on a Wayland compositor (weston, Qt's Wayland platform): the frame opens
+filling the output with its menus, and the access keys open them; sheets open by File > New,
+tile side by side, layer and cascade, and close; File > Toolbars... and Help > About... open
+modal and close; the toolbar floats into its own window while the Toolbars dialog keeps the
+keyboard (the dialog's access keys and Escape go on working), and docks back; with `print`,
+Ctrl+P prints the active sheet to the CUPS test queue. When the compositor goes away the
+program ends at once with status 1 and Qt's message.
+
+usage (inside tests/e2e/lib/session.sh --no-wm): wayland.py PROGRAM [print]
+"""
+
+import glob
+import os
+import subprocess
+import sys
+import time
+
+import atspi
+import compositor
+import e2e
+import ui
+import x11
+
+Role = atspi.Role
+TITLES = ["File", "主演", "Edit", "Window", "Help"]
+SHEETS = ["Untitled for Sheet 1:1", "Untitled for Sheet 2:1", "Untitled for Sheet 3:1"]
+FLOAT_TITLE = "MDI Application Toolbar"
+TOL = 2
+
+
+def popup_showing(title_item) -> bool:
+    return any(atspi.has_state(c, "showing") for c in atspi.children(title_item)
+               if c.get_role() in (Role.POPUP_MENU, Role.MENU))
+
+
+def showing_window(app, title: str):
+    return next((w for w in atspi.top_levels(app)
+                 if atspi.name(w) == title and atspi.has_state(w, "showing")), None)
+
+
+def docked_toolbar(frame):
+    bar = atspi.find(frame, role=Role.TOOL_BAR, max_depth=2)
+    return bar if bar is not None and atspi.has_state(bar, "showing") else None
+
+
+class FrameOnOutput:
+    """Where the maximized frame's contents are on the X display. A Wayland client does not
+    know where its windows are, so AT-SPI gives positions inside the window; the frame fills
+    the output, which is weston's window at the X display's origin, less the title bar and
+    the thin border that Qt draws around it."""
+
+    def __init__(self, frame, comp):
+        self.comp = comp
+        _, _, w, h = ui.extents(frame)
+        self.left = (comp.width - w) // 2
+        self.top = comp.height - h - self.left
+
+    def click(self, acc, settle: float = 0.3) -> None:
+        x, y, w, h = ui.extents(acc)
+        cx, cy = self.left + x + w // 2, self.top + y + h // 2
+        self.comp.home_pointer()
+        x11.mouse_move(cx, cy, settle=0.2)
+        x11.click(cx, cy, settle=settle)
+
+
+def open_modal(t, prog, frame, screen, keys, title: str):
+    """Opens a dialog by keys; it is modal when a click on the frame's Window menu does
+    nothing while it is open. Weston raises the frame clicked over its dialog and Qt cannot
+    raise the dialog again there (the compositor offers no activation), so weston's own
+    window switcher (Super+Tab) brings the dialog back to the front, with the keyboard."""
+    x11.key(*keys, settle=0)
+    dialog = prog.wait(lambda: showing_window(prog.app, title), 10, what=f"{title!r} to open")
+    window_menu = next(i for i in atspi.menu_bar_items(frame)
+                       if atspi.label(atspi.name(i)) == "Window")
+    screen.click(window_menu, settle=1.0)
+    t.check(not popup_showing(window_menu) and showing_window(prog.app, title),
+            f"{title!r} is open and modal: a click on the frame's Window menu does nothing")
+    x11.key("super+Tab", settle=0.5)
+    prog.wait(lambda: atspi.has_state(dialog, "active"), 5, what=f"{title!r} to be active again")
+    t.screenshot(f"{title.lower()}-dialog")
+    return dialog
+
+
+def wait_closed(prog, title: str, frame=None) -> None:
+    """Waits for the window to close and, given the frame, for the frame to have the
+    keyboard again (the compositor hands it on a moment later)."""
+    prog.wait(lambda: showing_window(prog.app, title) is None, 10, what=f"{title!r} to close")
+    if frame is not None:
+        prog.wait(lambda: atspi.has_state(frame, "active"), 5, what="the frame to be active")
+        time.sleep(0.3)
+
+
+def check_frame_and_menus(t, prog, frame, comp) -> "FrameOnOutput":
+    t.step("the frame fills the compositor's output; its menu bar and access keys")
+    # Qt draws the title bar and a thin border itself here (weston leaves decorations to
+    # clients); the window inside them takes the rest of the output.
+    _, _, w, h = ui.extents(frame)
+    t.check(comp.width - 10 <= w <= comp.width and comp.height - 40 <= h <= comp.height,
+            "the frame fills the output (maximized)", f"{w}x{h} on {comp.width}x{comp.height}")
+    t.check_equal(atspi.menu_bar_titles(frame), TITLES, "menu bar titles")
+    items = {atspi.label(atspi.name(i)): i for i in atspi.menu_bar_items(frame)}
+    for key, title in (("alt+f", "File"), ("alt+w", "Window"), ("alt+h", "Help")):
+        x11.key(key, settle=0)
+        prog.wait(lambda: popup_showing(items[title]), 5, what=f"{key} to open {title}")
+        if title == "File":
+            t.screenshot("file-menu")
+        x11.key("Escape", "Escape", settle=0)
+        prog.wait(lambda: not popup_showing(items[title]), 5, what=f"the {title} menu to close")
+        t.check(True, f"{key} opens the {title} menu, Escape closes it")
+    screen = FrameOnOutput(frame, comp)
+    screen.click(items["Window"], settle=0)
+    prog.wait(lambda: popup_showing(items["Window"]), 5, what="a click to open the Window menu")
+    x11.key("Escape", settle=0)
+    prog.wait(lambda: not popup_showing(items["Window"]), 5, what="the Window menu to close")
+    t.check(True, "a click on Window opens its menu, Escape closes it")
+    return screen
+
+
+def check_sheets(t, prog, frame) -> None:
+    t.step("File > New opens a sheet of each kind; Window arranges them; they close")
+    for down in range(3):
+        x11.key("alt+f", "n", *(["Down"] * down), "Return", settle=0)
+        prog.wait(lambda: len(ui.sheets(frame)) == down + 1, 10, what=f"sheet {down + 1}")
+    t.check_equal(sorted(ui.sheet_titles(frame)), SHEETS, "the sheets")
+    area = ui.extents(atspi.find(frame, role=Role.LAYERED_PANE, max_depth=3))
+
+    def rects():
+        return sorted(ui.extents(s) for s in ui.sheets(frame))
+
+    x11.key("alt+w", "v", settle=0)
+
+    def side_by_side():
+        r = rects()
+        return (len({y for _, y, _, _ in r}) == 1 and
+                all(a[0] + a[2] <= b[0] + TOL for a, b in zip(r, r[1:])) and
+                abs(sum(w for _, _, w, _ in r) - area[2]) <= 3 * TOL)
+    prog.wait(side_by_side, 5, what=f"Tile Vertical (sheets at {rects()})")
+    t.check(True, "Window > Tile Vertical puts the sheets side by side across the client area")
+    t.screenshot("tiled")
+
+    x11.key("alt+w", "l", settle=0)
+    prog.wait(lambda: len(set(rects())) == 1, 5, what=f"Layer (sheets at {rects()})")
+    t.check(True, "Window > Layer lays every sheet over the whole client area")
+
+    x11.key("alt+w", "c", settle=0)
+
+    def cascaded():
+        r = rects()
+        return (len({x for x, _, _, _ in r}) == 3 and len({y for _, y, _, _ in r}) == 3)
+    prog.wait(cascaded, 5, what=f"Cascade (sheets at {rects()})")
+    t.check(True, "Window > Cascade steps the sheets down and across")
+    t.screenshot("cascaded")
+
+    for left in (2, 1, 0):
+        x11.key("alt+f", "c", settle=0)
+        prog.wait(lambda: len(ui.sheets(frame)) == left, 10, what=f"{left} sheets left")
+    t.check(True, "File > Close closes the active sheet, each in turn")
+
+
+def check_dialogs(t, prog, frame, screen) -> None:
+    t.step("File > Toolbars... opens modal; Floating floats the toolbar; the dialog keeps the keyboard")
+    dialog = open_modal(t, prog, frame, screen, ["alt+f", "t"], "Toolbars")
+    t.check(docked_toolbar(frame) is not None, "the toolbar is docked")
+    x11.key("alt+f", settle=0)
+    palette = prog.wait(lambda: showing_window(prog.app, FLOAT_TITLE), 10,
+                        what="the floating toolbar window")
+    prog.wait(lambda: docked_toolbar(frame) is None, 5, what="the docked toolbar to go")
+    buttons = [atspi.name(b) for b in atspi.find_all(palette, role=Role.PUSH_BUTTON)
+               if atspi.has_state(b, "showing")]
+    t.check_equal(buttons, ["Open", "Exit"], "the floating toolbar's buttons")
+    t.screenshot("floating")
+    time.sleep(0.5)  # the compositor hands the new window the keyboard meanwhile
+    x11.key("alt+t", settle=0)
+    prog.wait(lambda: docked_toolbar(frame) is not None and
+              showing_window(prog.app, FLOAT_TITLE) is None, 5,
+              what="Alt+T in the dialog to dock the toolbar at the top again")
+    t.check(True, "the dialog's access key docks the toolbar back while the palette was up")
+
+    prog.wait(lambda: atspi.has_state(dialog, "active"), 5, what="the dialog to be active")
+    time.sleep(0.5)
+    x11.key("alt+f", settle=0)
+    prog.wait(lambda: showing_window(prog.app, FLOAT_TITLE), 10, what="the toolbar to float")
+    time.sleep(0.5)
+    x11.key("Escape", settle=0)
+    wait_closed(prog, "Toolbars")
+    t.check(showing_window(prog.app, FLOAT_TITLE) is not None,
+            "Escape closes the dialog; the toolbar floats on")
+    items = {atspi.label(atspi.name(i)): i for i in atspi.menu_bar_items(frame)}
+    x11.key("alt+f", settle=0)
+    prog.wait(lambda: popup_showing(items["File"]), 5, what="Alt+F to open the frame's File menu")
+    t.check(True, "then the frame has the keyboard: Alt+F opens its File menu")
+    x11.key("Escape", "Escape", settle=0.2)
+
+    open_modal(t, prog, frame, screen, ["alt+f", "t"], "Toolbars")
+    x11.key("alt+t", settle=0)
+    prog.wait(lambda: docked_toolbar(frame) is not None and
+              showing_window(prog.app, FLOAT_TITLE) is None, 5, what="the toolbar to dock")
+    x11.key("alt+d", settle=0)
+    wait_closed(prog, "Toolbars", frame)
+    t.check(True, "Top docks the toolbar back; Done closes the dialog")
+
+    t.step("Help > About... opens modal; Enter closes it")
+    open_modal(t, prog, frame, screen, ["alt+h", "a"], "About")
+    t.screenshot("about")
+    x11.key("Return", settle=0)
+    wait_closed(prog, "About", frame)
+    t.check(True, "Enter closes the About box")
+
+
+def check_printing(t, prog, frame) -> None:
+    out = os.environ.get("QV_PDF_OUT")
+    helper = os.environ.get("QV_CUPS_PDF_PRINTER_SH")
+    if not out or not helper:
+        raise e2e.Failure("print: run me through scripts/cups-pdf-printer.sh run (CMake's PRINTER)")
+    t.step("Ctrl+P prints the active sheet to the test queue: one job of one page")
+    x11.key("alt+f", "n", "Return", settle=0)
+    prog.wait(lambda: len(ui.sheets(frame)) == 1, 10, what="a sheet")
+    x11.key("ctrl+p", settle=0)
+    proc = subprocess.run([helper, "wait", out, "1", "60"], capture_output=True, text=True,
+                          timeout=90)
+    t.check(proc.returncode == 0, "a PDF file landed", proc.stderr.strip())
+    pdfs = sorted(glob.glob(os.path.join(out, "*.pdf")))
+    info = subprocess.run(["pdfinfo", pdfs[0]], capture_output=True, text=True).stdout
+    pages = [line.split()[1] for line in info.splitlines() if line.startswith("Pages:")]
+    t.check_equal(pages, ["1"], "pages of the job")
+
+
+def test(t: e2e.Test) -> None:
+    mode = sys.argv[2] if len(sys.argv) > 2 else "suite"
+    with compositor.Compositor() as comp:
+        t.step("start the program on the compositor, with Qt's Wayland platform")
+        prog = t.launch(env=comp.client_env())
+        frame = prog.wait(lambda: atspi.frame(prog.app, "Frame", timeout=1), 30,
+                          what="the frame on the AT-SPI bus")
+        prog.wait(lambda: atspi.has_state(frame, "active"), 10, what="the frame to be active")
+        time.sleep(0.5)
+        t.screenshot("frame")
+        if mode == "print":
+            check_printing(t, prog, frame)
+        else:
+            screen = check_frame_and_menus(t, prog, frame, comp)
+            check_sheets(t, prog, frame)
+            check_dialogs(t, prog, frame, screen)
+
+        t.step("the compositor goes away: the program ends at once, status 1, Qt's message")
+        comp.stop()
+        t.check_equal(prog.wait_exit(timeout=10), 1, "exit status")
+        t.check("The Wayland connection broke" in prog.log(), "Qt says why",
+                prog.log()[-400:])
+
+
+if __name__ == "__main__":
+    e2e.main(test)

@@ -5,14 +5,14 @@
 QV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 QV_PACKAGES_FILE="$QV_ROOT/scripts/packages.txt"
 
-# build/ is shared by scripts/run and scripts/test: both configure it with the
-# same arguments, so switching between them never triggers a rebuild.
+# The two builds are the presets of CMakePresets.json. build/ is shared by
+# scripts/run and scripts/test: both configure it with the same preset, so
+# switching between them never triggers a rebuild.
 QV_MAIN_BUILD_DIR=build
-QV_MAIN_BUILD_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON)
+QV_MAIN_BUILD_ARGS=(--preset default)
 # build-asan/: AddressSanitizer + UndefinedBehaviorSanitizer, no benchmarks.
 QV_ASAN_BUILD_DIR=build-asan
-QV_ASAN_BUILD_ARGS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1"
-                    -DQV_SANITIZE=ON -DQV_WERROR=ON -DQV_BUILD_BENCH=OFF)
+QV_ASAN_BUILD_ARGS=(--preset asan)
 
 qv_log() { printf '%s: %s\n' "${QV_LOG_TAG:-${0##*/}}" "$*" >&2; }
 qv_die() { qv_log "error: $*"; exit 1; }
@@ -110,7 +110,8 @@ qv_configure() {
     build_dir="$(qv_build_path "$1")"; shift
     local stamp="$build_dir/.qv-configure-args"
     local args
-    args="$(printf '%s\n' -G Ninja "$@")"
+    # The presets' text is part of the arguments: a changed preset configures again.
+    args="$(printf '%s\n' -G Ninja "$@"; cksum <"$QV_ROOT/CMakePresets.json")"
     if [ -f "$build_dir/CMakeCache.txt" ] && [ ! -f "$build_dir/build.ninja" ]; then
         # Configured before with another generator or interrupted: start over.
         rm -rf "$build_dir/CMakeCache.txt" "$build_dir/CMakeFiles"

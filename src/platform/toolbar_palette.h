@@ -25,6 +25,7 @@ class ToolbarPalette : public QFrame {
   void fit();
   // Moves the palette so that its top-left corner is at `corner`, kept on the screen.
   void moveOnScreen(const QPoint& corner);
+  QWidget* titleBar() const { return titleBar_; }
   QToolButton* closeBox() const { return closeBox_; }
 
   // From the title bar: where the user drags and drops it, a double-click, the close box.

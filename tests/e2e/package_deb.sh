@@ -18,7 +18,7 @@ desc="$(dpkg-deb -f "$deb" Description | head -n1)"
 [ "$desc" = "MDI desktop shell with sheets, toolbar settings and a menu tree" ] \
     || fail "description is '$desc'"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for dep in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 fonts-arphic-uming; do
+for dep in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 libxcb1 fonts-arphic-uming; do
     grep -qw -- "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"

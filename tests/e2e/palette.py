@@ -37,6 +37,22 @@ def title_spot(scr: ui.Screen, bar: Toolbar) -> tuple[int, int]:
     return x - 60, y + h // 2
 
 
+def drag_title(prog, bar: Toolbar, scr: ui.Screen, to: tuple[int, int]) -> tuple[int, int]:
+    """Drags the palette by its title to `to`. Under heavy load the press on a palette just
+    shown is now and then lost before it moves at all (seen 1 in 10 runs with four sessions
+    in parallel); the drag is then made once more, as a user would."""
+    fid = prog.window(FLOAT_TITLE, timeout=5)
+    before = x11.geometry(fid)
+    px, py = title_spot(scr, bar)
+    x11.drag(px, py, *to, steps=8)
+    if bar.edge() == "floating" and x11.search("^" + FLOAT_TITLE + "$", pid=prog.pid) and \
+            x11.geometry(fid) == before:
+        print("[palette]    note: the palette did not move; dragging again", flush=True)
+        px, py = title_spot(scr, bar)
+        x11.drag(px, py, *to, steps=8)
+    return px - before[0], py - before[1]  # where on the palette it was held
+
+
 def atoms(wid: int, name: str) -> list[str]:
     out = x11.prop(wid, name)
     return [a.strip() for a in out.split("=", 1)[1].split(",")] if "=" in out else []
@@ -106,9 +122,7 @@ def test(t: e2e.Test) -> None:
     for edge in ("left", "bottom", "right", "top"):
         t.step(f"dragged by its title onto the {edge} edge of the frame, it docks there")
         float_by_dialog(d, scr, bar)
-        px, py = title_spot(scr, bar)
-        ex, ey = edge_point(t, frame, edge)
-        x11.drag(px, py, ex, ey, steps=8)
+        drag_title(prog, bar, scr, edge_point(t, frame, edge))
         bar.wait_edge(edge, f"a drop on the {edge} edge")
         t.screenshot(f"palette-docked-{edge}")
         d.open("keys")
@@ -119,12 +133,11 @@ def test(t: e2e.Test) -> None:
 
     t.step("dropped in the middle it floats on where it was dropped")
     float_by_dialog(d, scr, bar)
-    px, py = title_spot(scr, bar)
     fx, fy, fw, fh = scr.rect(frame)
-    x11.drag(px, py, fx + fw // 2, fy + fh // 2, steps=8)
+    hx, hy = drag_title(prog, bar, scr, (fx + fw // 2, fy + fh // 2))
     t.check_equal(bar.edge(), "floating", "after a drop in the middle")
     nx, ny, _, _ = x11.geometry(prog.window(FLOAT_TITLE, timeout=5))
-    t.check(abs(nx - (fx + fw // 2 - (px - x))) < 40 and abs(ny - (fy + fh // 2)) < 60,
+    t.check(abs(nx + hx - (fx + fw // 2)) < 4 and abs(ny + hy - (fy + fh // 2)) < 4,
             "it moved with the mouse", str((nx, ny)))
     t.screenshot("palette-moved")
 

@@ -73,6 +73,17 @@ void followText(Property<String>& text, W* widget) {
   });
 }
 
+// Check boxes and radio buttons take a click anywhere in the control's rectangle, not only on
+// the indicator and the caption.
+template <class Button>
+class WholeAreaButton : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 }  // namespace
 
 QList<QWidget*> ControlView::tabSlot() {
@@ -195,7 +206,7 @@ CheckBox::CheckBox(std::string className) : Control(std::move(className)) {}
 
 std::unique_ptr<ControlView> CheckBox::makeView() {
   auto view = std::make_unique<ControlView>();
-  auto* box = new QCheckBox(widgetText(text.stored()));
+  auto* box = new WholeAreaButton<QCheckBox>(widgetText(text.stored()));
   box->setChecked(checked.stored().isTrue());
   applyColours(box, *this);
   view->widget = box;
@@ -225,7 +236,7 @@ RadioButton::RadioButton(std::string className) : Control(std::move(className)) 
 
 std::unique_ptr<ControlView> RadioButton::makeView() {
   auto view = std::make_unique<ControlView>();
-  auto* radio = new QRadioButton(widgetText(text.stored()));
+  auto* radio = new WholeAreaButton<QRadioButton>(widgetText(text.stored()));
   radio->setChecked(checked.stored().isTrue());
   applyColours(radio, *this);
   view->widget = radio;

@@ -1,25 +1,20 @@
 #include "platform/frame_chrome.h"
 
-#include <QAccessible>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/accessible_views.h"
 #include "platform/application.h"
-#include "platform/floating_keyboard.h"
 #include "platform/menu.h"
 #include "platform/menu_view.h"
 #include "platform/qt_text.h"
 #include "platform/stock_icons.h"
+#include "platform/toolbar_palette.h"
 #include "platform/window.h"
 #include "platform/window_host.h"
 
@@ -47,49 +42,6 @@ constexpr int kPixelsPerToolbarSpace = 8;
 
 }  // namespace
 
-// The toolbar's own window while it floats, titled with the application's toolbar title.
-class FloatingToolbarWindow : public QWidget {
- public:
-  FloatingToolbarWindow(QWidget* parent, FrameChrome* chrome)
-      : QWidget(parent, Qt::Tool), chrome_(chrome) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    // Showing it must not take the keyboard from the dialog that floated it.
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    leaveKeyboardToOwner(this);
-    // A window of its own, not a filler, to a screen reader.
-    a11y::setRole(this, QAccessible::Window);
-  }
-  void hold(QToolBar* bar) {
-    layout()->addWidget(bar);
-    bar->setMovable(false);  // no handle: the window itself is what moves
-    bar->setOrientation(Qt::Horizontal);
-    bar->show();
-    fitTitle();
-  }
-  // Wide enough for its title to show in the title bar, and for every button.
-  void fitTitle() {
-    // Window managers draw titles bold, beside an icon and three buttons.
-    QFont bold = font();
-    bold.setBold(true);
-    const int title = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 140;
-    setMinimumWidth(title);
-    adjustSize();
-  }
-
- protected:
-  void closeEvent(QCloseEvent* event) override {
-    // Closing the floating toolbar hides it, as hiding it from the dialog would.
-    event->accept();
-    if (chrome_)
-      chrome_->setToolbarVisible(false);
-  }
-
- private:
-  QPointer<FrameChrome> chrome_;
-};
-
 FrameChrome::FrameChrome(Window& frame, QMainWindow* main, bool withMicroHelp)
     : frame_(frame), main_(main) {
   chromes().push_back(this);
@@ -100,6 +52,10 @@ FrameChrome::FrameChrome(Window& frame, QMainWindow* main, bool withMicroHelp)
   toolbar_->setFloatable(false);  // floating is the toolbar window's job, see floatOut()
   toolbar_->setMovable(true);
   toolbar_->installEventFilter(this);
+  // The context menu of the menu bar and the toolbar shows and hides the toolbar, as the
+  // Toolbars dialog does.
+  connect(toolbar_->toggleViewAction(), &QAction::triggered, this,
+          [this](bool shown) { setToolbarVisible(shown); });
   // The button that offers the buttons for which there is no room has no text of its own.
   if (auto* more = toolbar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
     more->setAccessibleName(QStringLiteral("More buttons"));
@@ -246,6 +202,8 @@ void FrameChrome::rebuildToolbar() {
   // A screen reader names the toolbar as its floating window is titled.
   Ref<Application> app = GetApplication();
   toolbar_->setAccessibleName(app.isValid() ? qs(app->toolbarframetitle) : QString());
+  // The context menu names the toolbar by the same title.
+  toolbar_->setWindowTitle(toolbar_->accessibleName());
   Menu* menu = shown_.peek();
   if (!menu)
     return;
@@ -290,7 +248,7 @@ void FrameChrome::applyToolbarOptions() {
   const bool text = app.isValid() && app->toolbartext.get().isTrue();
   toolbar_->setToolButtonStyle(text ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
   if (floating_)
-    floating_->adjustSize();
+    floating_->fit();
 }
 
 void FrameChrome::applyToolbarOptionsEverywhere() {
@@ -349,20 +307,52 @@ void FrameChrome::dock(Qt::ToolBarArea area) {
 
 void FrameChrome::floatOut() {
   if (!floating_)
-    floating_ = new FloatingToolbarWindow(main_, this);
+    floating_ = new ToolbarPalette(main_, this);
   Ref<Application> app = GetApplication();
-  floating_->setWindowTitle(app.isValid() ? qs(app->toolbarframetitle) : QString());
-  floating_->fitTitle();
+  floating_->setTitle(app.isValid() ? qs(app->toolbarframetitle) : QString());
   if (!floatingNow_) {
+    dockedLast_ = main_->toolBarArea(toolbar_);
     main_->removeToolBar(toolbar_);
     floating_->hold(toolbar_);
-    const QPoint corner = main_->mapToGlobal(QPoint(40, main_->menuBar()->height() + 40));
-    floating_->move(corner);
+    floating_->moveOnScreen(main_->mapToGlobal(QPoint(40, main_->menuBar()->height() + 40)));
     floatingNow_ = true;
   }
   floating_->setVisible(toolbarVisible_);
   if (QWidget* modal = QApplication::activeModalWidget())
     modal->activateWindow();
+}
+
+Qt::ToolBarArea FrameChrome::edgeAt(const QPoint& global) const {
+  if (!main_)
+    return Qt::NoToolBarArea;
+  // The band along each inner edge of the frame, below the menu bar and above the status line,
+  // as deep as the docked toolbar would be.
+  const QPoint at = main_->mapFromGlobal(global);
+  const int top = main_->menuBar()->isVisible() ? main_->menuBar()->geometry().bottom() + 1 : 0;
+  const QStatusBar* status = main_->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+  const int bottom = status && status->isVisible() ? status->geometry().top() : main_->height();
+  const QRect inside(0, top, main_->width(), bottom - top);
+  if (!inside.contains(at))
+    return Qt::NoToolBarArea;
+  const int depth = std::max(toolbar_->sizeHint().height(), QApplication::startDragDistance() * 4);
+  if (at.y() < inside.top() + depth)
+    return Qt::TopToolBarArea;
+  if (at.y() >= inside.bottom() + 1 - depth)
+    return Qt::BottomToolBarArea;
+  if (at.x() < inside.left() + depth)
+    return Qt::LeftToolBarArea;
+  if (at.x() >= inside.right() + 1 - depth)
+    return Qt::RightToolBarArea;
+  return Qt::NoToolBarArea;
+}
+
+void FrameChrome::dockIfOnEdge(const QPoint& global) {
+  if (const Qt::ToolBarArea area = edgeAt(global); area != Qt::NoToolBarArea)
+    dock(area);
+}
+
+void FrameChrome::dockWhereItWas() {
+  dock(dockedLast_ == Qt::NoToolBarArea ? Qt::TopToolBarArea : dockedLast_);
 }
 
 void FrameChrome::setToolbarVisible(bool visible) {

@@ -19,7 +19,7 @@ namespace rt {
 
 class Window;
 class Menu;
-class FloatingToolbarWindow;
+class ToolbarPalette;
 
 class FrameChrome : public QObject {
  public:
@@ -37,6 +37,12 @@ class FrameChrome : public QObject {
   bool toolbarVisible() const { return toolbarVisible_; }
   QToolBar* toolbar() const { return toolbar_; }
   QWidget* floatingWindow() const;
+  // The edge of the frame onto which a floating toolbar dropped at `global` docks, if any.
+  Qt::ToolBarArea edgeAt(const QPoint& global) const;
+  // From the floating toolbar: dropped at `global` (docks on an edge only), or double-clicked
+  // (docks on the edge where it was last).
+  void dockIfOnEdge(const QPoint& global);
+  void dockWhereItWas();
   // Button texts and tips follow the application's toolbar options.
   void applyToolbarOptions();
   static void applyToolbarOptionsEverywhere();
@@ -61,12 +67,13 @@ class FrameChrome : public QObject {
   QPointer<QMainWindow> main_;
   QPointer<QMdiArea> mdi_;
   QPointer<QToolBar> toolbar_;
-  QPointer<FloatingToolbarWindow> floating_;
+  QPointer<ToolbarPalette> floating_;
   QPointer<QLabel> microHelp_;
   Ref<Menu> shown_;
   std::vector<QPointer<QAction>> windowList_;
   std::vector<QPointer<QAction>> gaps_;  // the toolbar's spacers
   QPointer<QAction> rightEdge_;          // puts the titles after it at the right edge
+  Qt::ToolBarArea dockedLast_ = Qt::TopToolBarArea;
   bool floatingNow_ = false;
   bool toolbarVisible_ = true;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/codes.h"
 #include "platform/frame_chrome.h"
+#include "platform/menu_style.h"
 #include "platform/menu_view.h"
 #include "platform/qt_text.h"
 
@@ -116,6 +117,10 @@ QMenu* MenuItemView::submenu() {
   menu = new QMenu;
   menu->setTitle(action->text());
   menu->setToolTipsVisible(false);
+  // Disabled items can be highlighted too, and show their help line.
+  auto* style = new MenuStyle;
+  style->setParent(menu);
+  menu->setStyle(style);
   for (Long i = 1; i <= item.item.upperBound(); i = i + 1) {
     Menu* child = item.item[i].get().peek();
     if (!child)

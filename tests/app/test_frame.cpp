@@ -1,6 +1,7 @@
 // Start-up, the application object and the MDI frame.
 
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTest>
 
@@ -127,6 +128,35 @@ class TestFrame : public QObject {
     QCOMPARE(s.mainWindow()->statusBar()->currentMessage(), QString("Open..."));
     emit file->aboutToHide();
     QCOMPARE(s.mainWindow()->statusBar()->currentMessage(), QString());
+  }
+
+  // With no sheet open, Close and Print are disabled: the arrow keys and the mouse still
+  // highlight them and the status line shows their help, but choosing them does nothing.
+  void disabledItemsCanBeHighlightedAndShowTheirHelp() {
+    qvtest::Session s;
+    QMenu* file = s.action({"&File"})->menu();
+    QAction* close = s.action({"&File", "&Close\tCtrl+W"});
+    QAction* print = s.action({"&File", "&Print\tCtrl+P"});
+    QVERIFY(close && !close->isEnabled() && print && !print->isEnabled());
+    file->popup(s.mainWindow()->mapToGlobal(QPoint(10, 30)));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    for (int i = 0; i < 3; ++i)  // New, Open..., Close
+      QTest::keyClick(file, Qt::Key_Down);
+    QCOMPARE(file->activeAction(), close);
+    QCOMPARE(s.mainWindow()->statusBar()->currentMessage(), QString("Close active sheet"));
+    QTest::keyClick(file, Qt::Key_Return);
+    qvtest::Session::settle();
+    QTest::mouseMove(file, file->actionGeometry(print).center());
+    QTRY_COMPARE(file->activeAction(), print);
+    QCOMPARE(s.mainWindow()->statusBar()->currentMessage(), QString("Print active sheet"));
+    QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->actionGeometry(print).center());
+    qvtest::Session::settle();
+    file->hide();
+    qvtest::Session::settle();
+    // Nothing ran: no print job, no message, no error, and the micro-help line is empty again.
+    QVERIFY(s.errors.empty() && s.boxes.empty());
+    QCOMPARE(s.mainWindow()->statusBar()->currentMessage(), QString());
+    QCOMPARE(s.mdi()->subWindowList().size(), 0);
   }
 };
 

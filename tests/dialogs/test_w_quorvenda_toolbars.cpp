@@ -735,6 +735,33 @@ class TestToolbarsDialog : public QObject {
     QCOMPARE(entered, 1);
     QCOMPARE(s.errorNumbers(), std::vector<int>{rt::NullObjectReference});
   }
+
+  // A click anywhere in a radio button's or check box's rectangle takes, also far right of its
+  // caption and at its corners, as on the indicator.
+  void clickAnywhereInTheControlTakes() {
+    qvtest::Session s;
+    viaMenu(s, [&](Dialog& d) {
+      QCheckBox* text = widgetOf<QCheckBox>(d.cbx_showtext);
+      QVERIFY(text->width() > text->sizeHint().width() + 20);  // room right of the caption
+      const QPoint spots[] = {QPoint(text->width() - 2, text->height() / 2),
+                              QPoint(text->width() - 1, 0), QPoint(1, text->height() - 1)};
+      bool expected = boolOf(rt::GetApplication()->toolbartext);
+      for (const QPoint& spot : spots) {
+        QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, spot);
+        expected = !expected;
+        QCOMPARE(text->isChecked(), expected);
+        QCOMPARE(boolOf(rt::GetApplication()->toolbartext), expected);
+      }
+      for (const Radio& r : kRadios) {
+        QRadioButton* radio = r.of(d);
+        QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(radio->width() - 2, radio->height() - 2));
+        QVERIFY(radio->isChecked());
+        QCOMPARE(s.frame()->toolbaralignment.get().value(), r.alignment);
+      }
+    });
+    QVERIFY(s.errors.empty());
+  }
 };
 
 QTEST_MAIN(TestToolbarsDialog)

@@ -157,6 +157,14 @@ class Dialog:
                            f"{what}: Show PowerTips checked")
 
 
+def palette_close_box(palette):
+    """The close box that the floating toolbar draws in its own title bar."""
+    box = atspi.find(palette, role=Role.PUSH_BUTTON, name="Close")
+    if box is None:
+        raise e2e.Failure(f"the floating toolbar has no close box: {atspi.describe(palette)}")
+    return box
+
+
 def tooltip_shown(app) -> str:
     for w in atspi.top_levels(app):
         if w.get_role() == Role.TOOL_TIP and atspi.has_state(w, "showing"):
@@ -305,8 +313,7 @@ def test_toolbars(t: e2e.Test) -> None:
     d.wait_closed()
 
     t.step("the floating window's own close box hides the toolbar; the dialog then offers Show")
-    fid = prog.window(FLOAT_TITLE, timeout=5)
-    ui.click_close_box(fid, settle=0)
+    scr.click(palette_close_box(bar.floating_window()), settle=0)
     bar.wait_edge("hidden", "the floating window's close box")
     d.open("keys")
     d.expect_state("Floating", "Show", text=False, tips=False, what="at the fifth opening")

@@ -57,13 +57,17 @@ def test(t: e2e.Test) -> None:
     checks.check_menu(t, prog, scr, frame, sheet_menu=False)
     t.screenshot("frame-menu-checked")
 
-    t.step("the keyboard: Alt+F highlights New, arrows move over the enabled entries")
+    t.step("the keyboard: Alt+F highlights New, arrows move over every entry, disabled too")
     x11.key("alt+f", settle=0)
     ui.wait_menu_open(titles[0])
     ui.wait_status_line(prog, frame, "Open a new sheet")
     x11.key("Down", settle=0)
     ui.wait_status_line(prog, frame, "Open...")
-    # Close and Print are disabled: the highlight passes over them.
+    # Close and Print are disabled: they take the highlight and show their help all the same.
+    x11.key("Down", settle=0)
+    ui.wait_status_line(prog, frame, "Close active sheet")
+    x11.key("Down", settle=0)
+    ui.wait_status_line(prog, frame, "Print active sheet")
     x11.key("Down", settle=0)
     ui.wait_status_line(prog, frame, "Setup printer")
     x11.key("Down", settle=0)
@@ -72,12 +76,16 @@ def test(t: e2e.Test) -> None:
     x11.key("Right", settle=0)  # the next title: 主演, whose first entry has no help line
     ui.wait_menu_open(titles[1])
     ui.wait_status_line(prog, frame, "")
-    x11.key("Right", settle=0)  # Edit: every entry is disabled, nothing is highlighted
+    x11.key("Right", settle=0)  # Edit: every entry is disabled; the first takes the highlight
     ui.wait_menu_open(titles[2])
+    ui.wait_status_line(prog, frame, "Undo last operation")
     x11.key("Right", settle=0)  # Window: the same
     ui.wait_menu_open(titles[3])
-    x11.key("Right", settle=0)  # Help: About... is the only enabled entry
+    ui.wait_status_line(prog, frame, "Arrange all as vertically tiled")
+    x11.key("Right", settle=0)  # Help: the disabled Help Index first, then down to About...
     ui.wait_menu_open(titles[4])
+    ui.wait_status_line(prog, frame, "Display Help index")
+    x11.key("Up", settle=0)  # round to the last entry
     ui.wait_status_line(prog, frame, 'Display "About" window')
     x11.key("Escape", "Escape", settle=0)
     ui.wait_menus_closed(frame)

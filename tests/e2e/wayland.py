@@ -168,7 +168,8 @@ def check_dialogs(t, prog, frame, screen) -> None:
     prog.wait(lambda: docked_toolbar(frame) is None, 5, what="the docked toolbar to go")
     buttons = [atspi.name(b) for b in atspi.find_all(palette, role=Role.PUSH_BUTTON)
                if atspi.has_state(b, "showing")]
-    t.check_equal(buttons, ["Open", "Exit"], "the floating toolbar's buttons")
+    # The palette's own close box on its title, then the toolbar's buttons.
+    t.check_equal(buttons, ["Close", "Open", "Exit"], "the floating toolbar's buttons")
     t.screenshot("floating")
     time.sleep(0.5)  # the compositor hands the new window the keyboard meanwhile
     x11.key("alt+t", settle=0)

@@ -18,11 +18,13 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWidgetAction>
 #include <algorithm>
@@ -45,6 +47,7 @@
 #include "platform/frame_chrome.h"
 #include "platform/menu_view.h"
 #include "platform/printing.h"
+#include "platform/toolbar_palette.h"
 #include "platform/window_host.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 #include "sheets/w_quorvenda_basesheet.h"
@@ -107,6 +110,7 @@ struct ToolbarModel {
   bool visible = true;
   bool text = false;
   bool tips = true;
+  int dockedLast = rt::AlignAtTop;  // where a double-click on the floating toolbar docks it
 };
 
 // What the test expects of one open sheet.
@@ -311,6 +315,11 @@ class RandomUser {
       {"toolbars", 5, &RandomUser::toolbarsDialog},
       {"about", 2, &RandomUser::aboutBox},
       {"float close", 1, &RandomUser::closeFloatingToolbar},
+      // The toolbar palette and the context menu.
+      {"palette double-click", 2, &RandomUser::doubleClickPaletteTitle},
+      {"palette drop", 2, &RandomUser::dropPalette},
+      {"palette close box", 1, &RandomUser::clickPaletteCloseBox},
+      {"toolbar context menu", 1, &RandomUser::toggleToolbarFromContextMenu},
   };
   std::map<QString, int> done_;
 
@@ -728,6 +737,93 @@ class RandomUser {
     return true;
   }
 
+  // --- The toolbar palette -------------------------------------------------------------------
+
+  // The model's alignment moves; floating remembers where the toolbar was docked.
+  void floatOrDockTo(int alignment) {
+    if (alignment == rt::Floating && toolbar_.alignment != rt::Floating)
+      toolbar_.dockedLast = toolbar_.alignment;
+    toolbar_.alignment = alignment;
+  }
+
+  rt::ToolbarPalette* shownPalette() const {
+    auto* palette = static_cast<rt::ToolbarPalette*>(chrome_->floatingWindow());
+    if (toolbar_.alignment != rt::Floating || !palette || !palette->isVisible())
+      return nullptr;
+    return palette;
+  }
+
+  bool doubleClickPaletteTitle() {
+    rt::ToolbarPalette* palette = shownPalette();
+    if (!palette)
+      return false;
+    note("double-click on the floating toolbar's title");
+    QTest::mouseDClick(palette->titleBar(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 6));
+    qvtest::Session::settle();
+    toolbar_.alignment = toolbar_.dockedLast;
+    return true;
+  }
+
+  // Drags the palette by its title onto an edge of the frame, or somewhere inside it.
+  bool dropPalette() {
+    rt::ToolbarPalette* palette = shownPalette();
+    if (!palette)
+      return false;
+    const int top = main_->menuBar()->geometry().bottom() + 1;
+    const int bottom = main_->statusBar()->geometry().top();
+    const int width = main_->width();
+    // Well clear of the edges' docking bands, however deep the toolbar is.
+    const int x = 80 + pick(std::max(1, width - 160));
+    const int y = top + 80 + pick(std::max(1, bottom - top - 160));
+    const struct {
+      const char* name;
+      QPoint at;
+      int alignment;
+    } drops[] = {{"left", {3, y}, rt::AlignAtLeft},
+                 {"top", {x, top + 3}, rt::AlignAtTop},
+                 {"right", {width - 4, y}, rt::AlignAtRight},
+                 {"bottom", {x, bottom - 4}, rt::AlignAtBottom},
+                 {"inside", {x, y}, rt::Floating}};
+    const auto& drop = drops[pick(5)];
+    note(QString("drag the floating toolbar by its title onto the frame (%1)").arg(drop.name));
+    qvtest::dragWithMouse(palette->titleBar(), palette->titleBar()->mapToGlobal(QPoint(20, 6)),
+                          main_->mapToGlobal(drop.at), 1 + pick(5));
+    qvtest::Session::settle();
+    toolbar_.alignment = drop.alignment;
+    return true;
+  }
+
+  bool clickPaletteCloseBox() {
+    rt::ToolbarPalette* palette = shownPalette();
+    if (!palette)
+      return false;
+    note("close box in the floating toolbar's title");
+    QTest::mouseClick(palette->closeBox(), Qt::LeftButton);
+    qvtest::Session::settle();
+    toolbar_.visible = false;
+    return true;
+  }
+
+  // The context menu of the menu bar lists the docked toolbar by its title.
+  bool toggleToolbarFromContextMenu() {
+    if (toolbar_.alignment == rt::Floating)
+      return false;
+    std::unique_ptr<QMenu> menu(main_->createPopupMenu());
+    QAction* entry = nullptr;
+    for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+      if (!a->isSeparator())
+        entry = a;
+    if (!entry || entry->text() != "MDI Application Toolbar")
+      return fail("the context menu does not name the toolbar");
+    if (entry->isChecked() != toolbar_.visible)
+      return fail("the context menu's entry does not show whether the toolbar is on screen");
+    note(QString("context menu: %1 the toolbar").arg(toolbar_.visible ? "hide" : "show"));
+    entry->trigger();
+    qvtest::Session::settle();
+    toolbar_.visible = !toolbar_.visible;
+    return true;
+  }
+
   // --- Expected effects ----------------------------------------------------------------------
 
   bool expectNothing(const std::function<void()>& how) {
@@ -1015,7 +1111,7 @@ class RandomUser {
         const bool was = radio->isChecked();
         clickIndicator(radio);
         if (!was)
-          toolbar_.alignment = radios[what].second;
+          floatOrDockTo(radios[what].second);
         if (!radio->isChecked())
           return abort("a clicked radio button is not checked");
       } else if (what == 5) {

@@ -1,8 +1,10 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "app/globals.h"
@@ -118,6 +120,22 @@ void Session::choose(const QStringList& path) {
 QMdiSubWindow* Session::openSheet(const QString& caption) {
   choose({"&File", "&New", caption});
   return mdi()->currentSubWindow();
+}
+
+void dragWithMouse(QWidget* widget, const QPoint& from, const QPoint& to, int steps) {
+  auto send = [widget](QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+                       Qt::MouseButtons held) {
+    if (!widget)
+      return;
+    QCursor::setPos(at);  // the pointer moves as the events say, as on a display
+    QMouseEvent event(type, QPointF(widget->mapFromGlobal(at)), QPointF(at), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  for (int i = 1; i <= steps; ++i)
+    send(QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 }  // namespace qvtest

@@ -93,4 +93,8 @@ class Session : public Recorders {
   rt::Ref<rt::Object> app_;
 };
 
+// Drags with the left button held from `from` to `to` (global positions) over `widget`, in
+// `steps` moves, and lets go there, as a user's hand does; the widget may move under the mouse.
+void dragWithMouse(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 4);
+
 }  // namespace qvtest

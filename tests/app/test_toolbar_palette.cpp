@@ -1,0 +1,214 @@
+// The frame's toolbar while it floats: a tool palette that docks again by a double-click on its
+// title or by a drop on an edge of the frame; its close box and the frame's context menu hide it.
+// Whatever the user does, the frame's toolbar properties say where the toolbar is.
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "app/w_quorvenda_frame.h"
+#include "platform/frame_chrome.h"
+#include "platform/toolbar_palette.h"
+#include "platform/window_host.h"
+#include "support/test_support.h"
+
+namespace {
+
+rt::FrameChrome* chromeOf(qvtest::Session& s) {
+  return rt::hostOf(s.frame().peek())->chrome.get();
+}
+
+rt::ToolbarPalette* floatToolbar(qvtest::Session& s) {
+  s.frame()->toolbaralignment = rt::Integer(rt::Floating);
+  qvtest::Session::settle();
+  return static_cast<rt::ToolbarPalette*>(chromeOf(s)->floatingWindow());
+}
+
+int alignmentOf(qvtest::Session& s) {
+  return s.frame()->toolbaralignment.get().value();
+}
+
+// Where the toolbar docked at `alignment` sits: its area in the frame, and on screen.
+void verifyDocked(qvtest::Session& s, int alignment) {
+  static const Qt::ToolBarArea kAreas[] = {Qt::LeftToolBarArea, Qt::TopToolBarArea,
+                                           Qt::RightToolBarArea, Qt::BottomToolBarArea};
+  QCOMPARE(alignmentOf(s), alignment);
+  QCOMPARE(s.mainWindow()->toolBarArea(s.toolbar()), kAreas[alignment]);
+  QVERIFY(s.toolbar()->window() == s.mainWindow());
+  QVERIFY(s.toolbar()->isVisible());
+  QVERIFY(!chromeOf(s)->floatingWindow()->isVisible());
+  QVERIFY(s.frame()->toolbarvisible.get().isTrue());
+}
+
+// A point inside the frame, just within the edge that `alignment` names (or the middle).
+QPoint nearEdge(qvtest::Session& s, int alignment) {
+  QMainWindow* main = s.mainWindow();
+  const int top = main->menuBar()->geometry().bottom() + 1;
+  const int bottom = main->statusBar()->geometry().top();
+  const int middleY = (top + bottom) / 2;
+  QPoint local;
+  switch (alignment) {
+    case rt::AlignAtLeft:
+      local = QPoint(4, middleY);
+      break;
+    case rt::AlignAtTop:
+      local = QPoint(main->width() / 2, top + 4);
+      break;
+    case rt::AlignAtRight:
+      local = QPoint(main->width() - 5, middleY);
+      break;
+    case rt::AlignAtBottom:
+      local = QPoint(main->width() / 2, bottom - 5);
+      break;
+    default:
+      local = QPoint(main->width() / 2, middleY);
+  }
+  return main->mapToGlobal(local);
+}
+
+QAction* contextEntry(QMenu* menu) {
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator())
+      return a;
+  return nullptr;
+}
+
+}  // namespace
+
+class TestToolbarPalette : public QObject {
+  Q_OBJECT
+ private slots:
+  void floatingItIsAPaletteWithTitleAndCloseBox() {
+    qvtest::Session s;
+    rt::ToolbarPalette* palette = floatToolbar(s);
+    QVERIFY(palette);
+    QVERIFY(palette->isVisible());
+    QVERIFY(palette->isWindow());
+    QVERIFY(palette->windowFlags().testFlag(Qt::Tool));
+    // The palette draws its caption itself; the window system adds no buttons of its own.
+    QVERIFY(palette->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(palette->parentWidget() == s.mainWindow());
+    QCOMPARE(palette->windowTitle(), QString("MDI Application Toolbar"));
+    QCOMPARE(palette->closeBox()->accessibleName(), QString("Close"));
+    QVERIFY(palette->closeBox()->isVisible());
+    // The whole title shows beside the close box, and the toolbar lies below the caption.
+    QFont bold = palette->titleBar()->font();
+    bold.setBold(true);
+    QVERIFY(QFontMetrics(bold).horizontalAdvance(palette->windowTitle()) <
+            palette->closeBox()->geometry().left());
+    QVERIFY(s.toolbar()->window() == palette);
+    QVERIFY(s.toolbar()->geometry().top() >= palette->titleBar()->geometry().bottom());
+    QVERIFY(!s.toolbar()->isMovable());
+    QCOMPARE(alignmentOf(s), int(rt::Floating));
+    QVERIFY(s.errors.empty());
+  }
+
+  // A double-click on the title docks the toolbar on the edge where it was before it floated.
+  void doubleClickOnTheTitleDocksItWhereItWas_data() {
+    QTest::addColumn<int>("edge");
+    QTest::newRow("left") << int(rt::AlignAtLeft);
+    QTest::newRow("top") << int(rt::AlignAtTop);
+    QTest::newRow("right") << int(rt::AlignAtRight);
+    QTest::newRow("bottom") << int(rt::AlignAtBottom);
+  }
+  void doubleClickOnTheTitleDocksItWhereItWas() {
+    QFETCH(int, edge);
+    qvtest::Session s;
+    s.frame()->toolbaralignment = rt::Integer(edge);
+    rt::ToolbarPalette* palette = floatToolbar(s);
+    QTest::mouseDClick(palette->titleBar(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 6));
+    qvtest::Session::settle();
+    verifyDocked(s, edge);
+    QVERIFY(s.errors.empty());
+  }
+
+  // Dragged by its title and dropped on an edge of the frame, the toolbar docks there; dropped
+  // anywhere else it goes on floating where it was dropped.
+  void droppedOnAnEdgeItDocksThere_data() {
+    QTest::addColumn<int>("target");
+    QTest::newRow("left") << int(rt::AlignAtLeft);
+    QTest::newRow("top") << int(rt::AlignAtTop);
+    QTest::newRow("right") << int(rt::AlignAtRight);
+    QTest::newRow("bottom") << int(rt::AlignAtBottom);
+    QTest::newRow("middle") << int(rt::Floating);
+  }
+  void droppedOnAnEdgeItDocksThere() {
+    QFETCH(int, target);
+    qvtest::Session s;
+    rt::ToolbarPalette* palette = floatToolbar(s);
+    const QPoint grip = palette->titleBar()->mapToGlobal(QPoint(20, 6));
+    const QPoint drop = nearEdge(s, target);
+    qvtest::dragWithMouse(palette->titleBar(), grip, drop);
+    qvtest::Session::settle();
+    if (target == rt::Floating) {
+      QCOMPARE(alignmentOf(s), int(rt::Floating));
+      QVERIFY(palette->isVisible());
+      // The palette followed the mouse: the point that was held is under the mouse again.
+      QCOMPARE(palette->titleBar()->mapToGlobal(QPoint(20, 6)), drop);
+    } else {
+      verifyDocked(s, target);
+    }
+    QVERIFY(s.errors.empty());
+  }
+
+  void draggedAwayItStaysOnTheScreen() {
+    qvtest::Session s;
+    rt::ToolbarPalette* palette = floatToolbar(s);
+    const QRect screen = palette->screen()->availableGeometry();
+    for (const QPoint& far : {QPoint(-2000, -2000), QPoint(9000, 9000)}) {
+      qvtest::dragWithMouse(palette->titleBar(), palette->titleBar()->mapToGlobal(QPoint(20, 6)),
+                            far);
+      QVERIFY2(screen.contains(palette->frameGeometry()), "the palette left the screen");
+      QCOMPARE(alignmentOf(s), int(rt::Floating));
+    }
+    QVERIFY(s.errors.empty());
+  }
+
+  // The close box hides the toolbar: the frame says so, and it floats again once shown.
+  void closeBoxHidesTheToolbar() {
+    qvtest::Session s;
+    rt::ToolbarPalette* palette = floatToolbar(s);
+    QTest::mouseClick(palette->closeBox(), Qt::LeftButton);
+    qvtest::Session::settle();
+    QVERIFY(!palette->isVisible());
+    QVERIFY(!s.frame()->toolbarvisible.get().isTrue());
+    QCOMPARE(alignmentOf(s), int(rt::Floating));
+    s.frame()->toolbarvisible = rt::Boolean(true);
+    qvtest::Session::settle();
+    QVERIFY(palette->isVisible());
+    QVERIFY(s.toolbar()->window() == palette);
+    QVERIFY(s.errors.empty());
+  }
+
+  // The context menu of the menu bar and the toolbar names the toolbar by its title; hiding and
+  // showing the toolbar there is what the frame's toolbar properties report.
+  void contextMenuNamesTheToolbarAndKeepsItsState() {
+    qvtest::Session s;
+    std::unique_ptr<QMenu> menu(s.mainWindow()->createPopupMenu());
+    QVERIFY(menu);
+    QAction* entry = contextEntry(menu.get());
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), QString("MDI Application Toolbar"));
+    QVERIFY(entry->isChecked());
+    entry->trigger();
+    qvtest::Session::settle();
+    QVERIFY(s.toolbar()->isHidden());
+    QVERIFY(!s.frame()->toolbarvisible.get().isTrue());
+    menu.reset(s.mainWindow()->createPopupMenu());
+    entry = contextEntry(menu.get());
+    QVERIFY(entry && !entry->isChecked());
+    entry->trigger();
+    qvtest::Session::settle();
+    QVERIFY(!s.toolbar()->isHidden());
+    QVERIFY(s.frame()->toolbarvisible.get().isTrue());
+    QCOMPARE(alignmentOf(s), int(rt::AlignAtTop));
+    QVERIFY(s.errors.empty());
+  }
+};
+
+QTEST_MAIN(TestToolbarPalette)
+#include "test_toolbar_palette.moc"

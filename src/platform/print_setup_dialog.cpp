@@ -32,6 +32,9 @@ PrintSetupDialog::PrintSetupDialog(print_server::Printers printers, const PrintS
                                    QWidget* parent)
     : QDialog(parent), printers_(std::move(printers)), wantedPaper_(current.paper) {
   setWindowTitle(QStringLiteral("Print Setup"));
+  // A dialog box: a title and a close box, of the size its contents need.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
 
   printer_ = new QComboBox;
   for (const print_server::Printer& printer : printers_.printers) {
@@ -84,6 +87,7 @@ PrintSetupDialog::PrintSetupDialog(print_server::Printers printers, const PrintS
   }
   layout->addLayout(form);
   layout->addWidget(buttons_);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(printer_, &QComboBox::currentIndexChanged, this, &PrintSetupDialog::showPrinter);
   const std::string& chosen = !current.printer.empty() ? current.printer : printers_.defaultPrinter;

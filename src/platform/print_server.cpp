@@ -2,15 +2,21 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace rt::print_server {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long a job's state is followed after the server took it, and how often it is read.
+constexpr std::chrono::milliseconds kReadBack{1500};
+constexpr std::chrono::milliseconds kReadBackStep{100};
 
 // One connection to the server whose every wait ends by a deadline.
 class Connection {
@@ -37,6 +43,7 @@ class Connection {
   bool open() const { return http_ != nullptr; }
   Reach reach() const { return reach_; }
   bool timedOut() const { return timedOut_; }
+  Clock::time_point deadline() const { return deadline_; }
 
   // Sends `request` (taken over) with an optional document; answers the response or null.
   std::unique_ptr<ipp_t, decltype(&ippDelete)> exchange(ipp_t* request, const char* resource,
@@ -140,6 +147,50 @@ const char* const kPrinterAttributes[] = {
     "printer-state",  "printer-state-message", "media-default",
     "media-supported"};
 
+// One reading of the job's state and its printer's.
+JobState readJob(Connection& server, const std::string& uri, const std::string& resource,
+                 JobOutcome& outcome) {
+  ipp_t* question = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(question, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddInteger(question, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", outcome.jobId);
+  ippAddString(question, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  auto jobState = server.exchange(question, resource.c_str());
+  ipp_t* printerQuestion = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(printerQuestion, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               uri.c_str());
+  ippAddStrings(printerQuestion, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kPrinterAttributes)), nullptr, kPrinterAttributes);
+  auto printerState = server.exchange(printerQuestion, resource.c_str());
+  if (!jobState || !printerState) {
+    // Taken, but what became of it is unknown: the server stopped answering.
+    outcome.done = true;
+    return server.timedOut() ? JobState::NoAnswer : JobState::Queued;
+  }
+  int state = IPP_JSTATE_PENDING;
+  if (ipp_attribute_t* a = ippFindAttribute(jobState.get(), "job-state", IPP_TAG_ENUM))
+    state = ippGetInteger(a, 0);
+  outcome.message.clear();
+  if (ipp_attribute_t* a =
+          ippFindAttribute(jobState.get(), "job-printer-state-message", IPP_TAG_TEXT))
+    outcome.message = text(a);
+  ipp_attribute_t* first = ippFirstAttribute(printerState.get());
+  while (first && ippGetGroupTag(first) != IPP_TAG_PRINTER)
+    first = ippNextAttribute(printerState.get());
+  const Printer printer = readPrinter(printerState.get(), first);
+  if (outcome.message.empty())
+    outcome.message = printer.stateMessage;
+
+  outcome.done = state >= IPP_JSTATE_CANCELED;
+  if (state == IPP_JSTATE_ABORTED || state == IPP_JSTATE_CANCELED)
+    return JobState::Ended;
+  if (state == IPP_JSTATE_HELD)
+    return JobState::Held;
+  if (state == IPP_JSTATE_STOPPED || (printer.stopped && state != IPP_JSTATE_COMPLETED))
+    return JobState::Stopped;
+  return JobState::Queued;
+}
+
 }  // namespace
 
 const Printer* Printers::find(const std::string& name) const {
@@ -229,44 +280,17 @@ JobOutcome submitJob(const JobRequest& job, std::chrono::milliseconds bound) {
     outcome.jobId = ippGetInteger(id, 0);
   outcome.state = JobState::Queued;
 
-  // The server took the document; read back whether it can print.
-  ipp_t* question = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-  ippAddString(question, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-  ippAddInteger(question, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", outcome.jobId);
-  ippAddString(question, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  auto jobState = server.exchange(question, resource.c_str());
-  ipp_t* printerQuestion = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(printerQuestion, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               uri.c_str());
-  ippAddStrings(printerQuestion, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(kPrinterAttributes)), nullptr, kPrinterAttributes);
-  auto printerState = server.exchange(printerQuestion, resource.c_str());
-  if (!jobState || !printerState) {
-    // Taken, but what became of it is unknown: the server stopped answering.
-    outcome.state = server.timedOut() ? JobState::NoAnswer : JobState::Queued;
-    return outcome;
+  // The server took the document; read back what becomes of it, for a short while: until it
+  // is done, fails, or waits for a reason a person has to see to.
+  const auto readBackUntil = std::min(Clock::now() + kReadBack, server.deadline());
+  for (;;) {
+    const JobState state = readJob(server, uri, resource, outcome);
+    if (state != JobState::Queued || outcome.done || Clock::now() >= readBackUntil) {
+      outcome.state = state;
+      return outcome;
+    }
+    std::this_thread::sleep_for(kReadBackStep);
   }
-  int state = IPP_JSTATE_PENDING;
-  if (ipp_attribute_t* a = ippFindAttribute(jobState.get(), "job-state", IPP_TAG_ENUM))
-    state = ippGetInteger(a, 0);
-  if (ipp_attribute_t* a =
-          ippFindAttribute(jobState.get(), "job-printer-state-message", IPP_TAG_TEXT))
-    outcome.message = text(a);
-  ipp_attribute_t* first = ippFirstAttribute(printerState.get());
-  while (first && ippGetGroupTag(first) != IPP_TAG_PRINTER)
-    first = ippNextAttribute(printerState.get());
-  const Printer printer = readPrinter(printerState.get(), first);
-  if (outcome.message.empty())
-    outcome.message = printer.stateMessage;
-
-  if (state == IPP_JSTATE_ABORTED || state == IPP_JSTATE_CANCELED)
-    outcome.state = JobState::Ended;
-  else if (state == IPP_JSTATE_HELD)
-    outcome.state = JobState::Held;
-  else if (state == IPP_JSTATE_STOPPED || (printer.stopped && state != IPP_JSTATE_COMPLETED))
-    outcome.state = JobState::Stopped;
-  return outcome;
 }
 
 }  // namespace rt::print_server

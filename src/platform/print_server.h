@@ -61,9 +61,11 @@ struct JobOutcome {
   JobState state = JobState::NotRunning;
   int jobId = 0;
   std::string message;  // the server's own words, when it gave some
+  bool done = false;    // the job has ended (printed, or not)
 };
 
-// Sends the document to `request.printer` (that queue and no other) and reads the job's state.
+// Sends the document to `request.printer` (that queue and no other) and follows the job's
+// state for a moment: until it has printed or failed, or needs a person (a stopped queue).
 JobOutcome submitJob(const JobRequest& request, std::chrono::milliseconds bound);
 
 }  // namespace rt::print_server

@@ -37,6 +37,7 @@ PrintSetupDialog::PrintSetupDialog(print_server::Printers printers, const PrintS
                  Qt::MSWindowsFixedSizeDialogHint);
 
   printer_ = new QComboBox;
+  printer_->setObjectName(QStringLiteral("printer"));
   for (const print_server::Printer& printer : printers_.printers) {
     QString label = qs(printer.name);
     if (!printer.description.empty() && printer.description != printer.name)
@@ -45,10 +46,12 @@ PrintSetupDialog::PrintSetupDialog(print_server::Printers printers, const PrintS
   }
   status_ = new QLabel;
   paper_ = new QComboBox;
+  paper_->setObjectName(QStringLiteral("paper"));
   portrait_ = new QRadioButton(QStringLiteral("P&ortrait"));
   landscape_ = new QRadioButton(QStringLiteral("&Landscape"));
   (current.landscape ? landscape_ : portrait_)->setChecked(true);
   copies_ = new QSpinBox;
+  copies_->setObjectName(QStringLiteral("copies"));
   copies_->setRange(1, 999);
   copies_->setValue(current.copies);
 

@@ -87,6 +87,8 @@ def message(t: e2e.Test, prog: e2e.Program, frame, answering: Answering, within:
     text = " ".join(atspi.name(a) for a in atspi.find_all(box, role=Role.LABEL) if atspi.name(a))
     t.check(answering.longest < 1.0, "the window answered all along",
             f"longest answer {answering.longest:.2f} s, the box after {took:.1f} s")
+    print(f"    the box after {took:.1f} s; longest answer meanwhile {answering.longest:.2f} s;"
+          f" status lines seen {sorted(answering.lines)}")
     sid = prog.window("Printing")
     prog.wait(lambda: x11.active_window() == sid, 5, what="the box to be active")
     x11.key("Return", settle=0)
@@ -95,12 +97,17 @@ def message(t: e2e.Test, prog: e2e.Program, frame, answering: Answering, within:
 
 
 def print_and_expect(t, prog, frame, wid, out, words: list[str], within: float = 10.0,
-                     keys=("ctrl+p",)) -> str:
+                     keys=("ctrl+p",), showing: str = "") -> str:
+    """Ctrl+P (or `keys`) brings the "Printing" box with `words`; `showing`: a status line
+    the window shows while it waits."""
     before = len(pdfs(out))
     x11.activate(wid)
     answering = Answering(frame)
     x11.key(*keys, settle=0)
     text = message(t, prog, frame, answering, within)
+    if showing:
+        t.check(showing in answering.lines, f"the status line showed {showing!r} meanwhile",
+                str(sorted(answering.lines)))
     for word in words:
         t.check(word in text, f"the message says {word!r}", text)
     t.check('""' not in text, "the message names no empty printer", text)
@@ -128,6 +135,7 @@ def choose_printer(prog, wid, name: str) -> None:
     x11.key("alt+p", settle=0.2)
     x11.type_text(name, settle=0)
     time.sleep(0.3)
+    x11.screenshot(f"print-setup-{name}")
     x11.key("Return", settle=0)
     checks.wait_window_gone(prog, prog.app, "Print Setup")
     prog.wait(lambda: x11.active_window() == wid, 5, what="the frame to be active again")
@@ -167,6 +175,25 @@ def test(t: e2e.Test) -> None:
         sh("cupsenable", queue)
     t.check_equal(len(wait_pdfs(out, 3)), 3, "PDF files once the queue is enabled again")
 
+    t.step("no printer at all: Ctrl+P says so and what to do; Print Setup shows no printer")
+    sh("lpadmin", "-x", queue)
+    try:
+        print_and_expect(t, prog, frame, wid, out,
+                         ["no printer on this computer", "Add a printer"])
+        x11.key("alt+f", "u", settle=0)
+        setup = atspi.window(prog.app, "Print Setup", timeout=15)
+        note = " ".join(atspi.name(a) for a in atspi.find_all(setup, role=Role.LABEL))
+        t.check("no printer on this computer" in note, "Print Setup says there is no printer",
+                note)
+        ok = atspi.find(setup, role=Role.PUSH_BUTTON, name="OK")
+        t.check(ok is not None and not atspi.has_state(ok, "enabled"), "its OK is disabled")
+        t.screenshot("print-setup-no-printer")
+        x11.key("Escape", settle=0)
+        checks.wait_window_gone(prog, prog.app, "Print Setup")
+    finally:
+        sh(helper, "setup", out)
+    prints(t, prog, wid, out, 4)
+
     t.step("the printer chosen in Print Setup is removed: nothing prints on another one")
     sh("lpadmin", "-p", GONE, "-E", "-v", f"cups-pdf:/{GONE}", "-P", PPD)
     try:
@@ -175,7 +202,7 @@ def test(t: e2e.Test) -> None:
         sh("lpadmin", "-x", GONE)
     print_and_expect(t, prog, frame, wid, out, [f'"{GONE}"', "no longer exists"])
     choose_printer(prog, wid, queue)
-    prints(t, prog, wid, out, 4)
+    prints(t, prog, wid, out, 5)
 
     pid = cupsd_pid()
     if not pid:
@@ -184,13 +211,16 @@ def test(t: e2e.Test) -> None:
         t.step("the print server hangs (SIGSTOP) during Ctrl+P and while Print Setup opens")
         os.kill(pid, signal.SIGSTOP)
         try:
-            print_and_expect(t, prog, frame, wid, out, ["did not answer within 3 seconds"])
+            start = time.monotonic()
+            print_and_expect(t, prog, frame, wid, out, ["did not answer within 3 seconds"],
+                             showing="Printing active sheet...")
+            print(f"    the hang was told and answered after {time.monotonic() - start:.1f} s")
             print_and_expect(t, prog, frame, wid, out,
                              ["Print Setup", "did not answer within 3 seconds"],
                              keys=("alt+f", "u"))
         finally:
             os.kill(pid, signal.SIGCONT)
-        prints(t, prog, wid, out, 5)
+        prints(t, prog, wid, out, 6)
 
         t.step("the print server is stopped: Ctrl+P says so; started again, Ctrl+P prints")
         os.kill(pid, signal.SIGTERM)
@@ -199,7 +229,7 @@ def test(t: e2e.Test) -> None:
             print_and_expect(t, prog, frame, wid, out, ["not running"])
         finally:
             sh(helper, "setup", out)
-        prints(t, prog, wid, out, 6)
+        prints(t, prog, wid, out, 7)
 
     t.step("the program goes on: Exit ends it with status 0")
     x11.key("alt+f", "x", settle=0)

@@ -23,6 +23,8 @@ struct Shared {
 };
 
 // Holds back the window manager's close of a window during the wait, to close it afterwards.
+// (Qt on X11 holds that close back with the user's input already; other platforms deliver
+// it as a window event.)
 class HeldCloses : public QObject {
  public:
   HeldCloses() { qApp->installEventFilter(this); }

@@ -5,6 +5,8 @@ server is stopped, the print server hangs (SIGSTOP) during Ctrl+P and while Prin
 opens. Each time the user is told in plain words which printer and what happened, nothing
 lands on another printer, the window answers a screen reader all along (no poll waits more
 than a second), and the program goes on: once the queue is put right the next Ctrl+P prints.
+Last, Alt+F4 while a print waits on a hung server neither freezes nor ends the program
+in the middle of the print; closing it afterwards ends it with status 0.
 
 usage: inside scripts/cups-pdf-printer.sh run OUTDIR -- tests/e2e/lib/session.sh -- \
        print_failures.py PROGRAM   (CMake's PRINTER option does this)
@@ -231,10 +233,29 @@ def test(t: e2e.Test) -> None:
             sh(helper, "setup", out)
         prints(t, prog, wid, out, 7)
 
-    t.step("the program goes on: Exit ends it with status 0")
-    x11.key("alt+f", "x", settle=0)
-    t.check_equal(prog.wait_exit(timeout=15), 0, "exit status")
-
+    pid = cupsd_pid()
+    if not pid:
+        t.step("the program goes on: Exit ends it with status 0")
+        x11.key("alt+f", "x", settle=0)
+        t.check_equal(prog.wait_exit(timeout=15), 0, "exit status")
+        return
+    t.step("Alt+F4 while Ctrl+P waits on a hung server: the hang is told, the program goes on")
+    os.kill(pid, signal.SIGSTOP)
+    try:
+        x11.activate(wid)
+        answering = Answering(frame)
+        x11.key("ctrl+p", settle=0.5)
+        x11.key("alt+F4", settle=0)
+        text = message(t, prog, frame, answering, 10)
+        t.check("did not answer within 3 seconds" in text, "the hang is told", text)
+    finally:
+        os.kill(pid, signal.SIGCONT)
+    # The close came while the program waited, held back with the other input, and the box
+    # that followed took it, as a modal box does; the frame is there and closes now.
+    prog.wait(lambda: x11.active_window() == wid, 5, what="the frame to be active again")
+    t.check_equal(ui.sheet_titles(frame), ["Untitled for Sheet 1:1"], "the sheets")
+    x11.close(wid)
+    t.check_equal(prog.wait_exit(timeout=15), 0, "closed: exit status")
 
 if __name__ == "__main__":
     e2e.main(test)

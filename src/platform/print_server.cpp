@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -44,6 +43,8 @@ class Connection {
   Reach reach() const { return reach_; }
   bool timedOut() const { return timedOut_; }
   Clock::time_point deadline() const { return deadline_; }
+  // The server's answer when it refused a request outright ("Unauthorized"), else empty.
+  const std::string& refusal() const { return refusal_; }
 
   // Sends `request` (taken over) with an optional document; answers the response or null.
   std::unique_ptr<ipp_t, decltype(&ippDelete)> exchange(ipp_t* request, const char* resource,
@@ -57,6 +58,7 @@ class Connection {
     if (status == HTTP_STATUS_CONTINUE && document && !document->empty())
       status = cupsWriteRequestData(http_, document->data(), document->size());
     if (status != HTTP_STATUS_CONTINUE && status != HTTP_STATUS_OK) {
+      refusal_ = httpStatus(status);
       noteFailure();
       return none;
     }
@@ -101,6 +103,7 @@ class Connection {
   http_t* http_ = nullptr;
   Reach reach_ = Reach::Answered;
   bool timedOut_ = false;
+  std::string refusal_;
 };
 
 std::string printerUri(const std::string& name) {
@@ -265,7 +268,10 @@ JobOutcome submitJob(const JobRequest& job, std::chrono::milliseconds bound) {
     ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, job.media.c_str());
   auto response = server.exchange(request, resource.c_str(), &job.document);
   if (!response) {
-    outcome.state = server.timedOut() ? JobState::NoAnswer : JobState::NotRunning;
+    outcome.message = server.refusal();
+    outcome.state = server.timedOut()           ? JobState::NoAnswer
+                    : !server.refusal().empty() ? JobState::Refused
+                                                : JobState::NotRunning;
     return outcome;
   }
   const ipp_status_t status = ippGetStatusCode(response.get());

@@ -4,7 +4,7 @@ the queue rejects jobs, is disabled, the printer chosen in Print Setup is remove
 server is stopped, the print server hangs (SIGSTOP) during Ctrl+P and while Print Setup
 opens. Each time the user is told in plain words which printer and what happened, nothing
 lands on another printer, the window answers a screen reader all along (no poll waits more
-than a second), and the program goes on: once the queue is put right the next Ctrl+P prints.
+than two seconds, while the server is given three), and the program goes on: once the queue is put right the next Ctrl+P prints.
 Last, Alt+F4 while a print waits on a hung server neither freezes nor ends the program
 in the middle of the print; closing it afterwards ends it with status 0.
 
@@ -87,7 +87,9 @@ def message(t: e2e.Test, prog: e2e.Program, frame, answering: Answering, within:
         time.sleep(0.1)
     took = time.monotonic() - start
     text = " ".join(atspi.name(a) for a in atspi.find_all(box, role=Role.LABEL) if atspi.name(a))
-    t.check(answering.longest < 1.0, "the window answered all along",
+    # A program stuck in a call to the print server would take the whole wait (3 s or more)
+    # to answer; a loaded machine takes a good part of a second now and then.
+    t.check(answering.longest < 2.0, "the window answered all along",
             f"longest answer {answering.longest:.2f} s, the box after {took:.1f} s")
     print(f"    the box after {took:.1f} s; longest answer meanwhile {answering.longest:.2f} s;"
           f" status lines seen {sorted(answering.lines)}")

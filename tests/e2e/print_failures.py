@@ -3,8 +3,9 @@
 the queue rejects jobs, is disabled, the printer chosen in Print Setup is removed, the print
 server is stopped, the print server hangs (SIGSTOP) during Ctrl+P and while Print Setup
 opens. Each time the user is told in plain words which printer and what happened, nothing
-lands on another printer, the window answers a screen reader all along (no poll waits more
-than two seconds, while the server is given three), and the program goes on: once the queue is put right the next Ctrl+P prints.
+lands on another printer, the window answers a screen reader all along (no poll waits two
+seconds, while the server is given three), and the program goes on: once the queue is put
+right the next Ctrl+P prints.
 Last, Alt+F4 while a print waits on a hung server neither freezes nor ends the program
 in the middle of the print; closing it afterwards ends it with status 0.
 

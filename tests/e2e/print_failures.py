@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Prints that do not reach the printer, as a user meets them, against the test CUPS queue:
-the queue rejects jobs, is disabled, the printer chosen in Print Setup is removed, the print
-server is stopped, the print server hangs (SIGSTOP) during Ctrl+P and while Print Setup
-opens. Each time the user is told in plain words which printer and what happened, nothing
+the queue rejects jobs, is disabled, there is no printer at all, the printer chosen in Print
+Setup is removed, the print server hangs (SIGSTOP) during Ctrl+P and while Print Setup
+opens, the print server is stopped. Each time the user is told in plain words which printer and what happened, nothing
 lands on another printer, the window answers a screen reader all along (no poll waits two
 seconds, while the server is given three), and the program goes on: once the queue is put
 right the next Ctrl+P prints.

@@ -2,10 +2,10 @@
 """Prints that do not reach the printer, as a user meets them, against the test CUPS queue:
 the queue rejects jobs, is disabled, there is no printer at all, the printer chosen in Print
 Setup is removed, the print server hangs (SIGSTOP) during Ctrl+P and while Print Setup
-opens, the print server is stopped. Each time the user is told in plain words which printer and what happened, nothing
-lands on another printer, the window answers a screen reader all along (no poll waits two
-seconds, while the server is given three), and the program goes on: once the queue is put
-right the next Ctrl+P prints.
+opens, the print server is stopped. Each time the user is told in plain words which printer
+and what happened, nothing lands on another printer, the window answers a screen reader all
+along (no poll waits two seconds, while the server is given three), and the program goes
+on: once the queue is put right the next Ctrl+P prints.
 Last, Alt+F4 while a print waits on a hung server neither freezes nor ends the program
 in the middle of the print; closing it afterwards ends it with status 0.
 

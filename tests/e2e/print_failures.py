@@ -47,6 +47,21 @@ def wait_pdfs(out: str, count: int) -> list[str]:
     return pdfs(out)
 
 
+def drawn_size(pdf: str) -> tuple[int, int]:
+    """The size of what is drawn on the first page (anything not white), in pixels at 20 dpi."""
+    pgm = subprocess.run(["pdftoppm", "-gray", "-r", "20", "-f", "1", "-l", "1", pdf],
+                         capture_output=True, timeout=30, check=True).stdout
+    fields = pgm.split(maxsplit=4)  # P5, width, height, maximum, pixels
+    w, h, pixels = int(fields[1]), int(fields[2]), fields[4]
+    xs, ys = [], []
+    for y in range(h):
+        for x in range(w):
+            if pixels[y * w + x] < 250:
+                xs.append(x)
+                ys.append(y)
+    return (max(xs) - min(xs) + 1, max(ys) - min(ys) + 1) if xs else (0, 0)
+
+
 def cupsd_pid() -> int:
     """The cupsd that scripts/cups-pdf-printer.sh started (the one to stop and hang)."""
     state = os.environ.get("QV_CUPS_STATE_DIR", "/run/quorvenda-cups")
@@ -131,8 +146,8 @@ def prints(t, prog, wid, out, count: int) -> None:
     t.check("Printing" not in ui.top_level_names(prog.app), "no message for a good print")
 
 
-def choose_printer(prog, wid, name: str) -> None:
-    """File > Print Setup, the printer picked by typing its name, OK."""
+def choose_printer(prog, wid, name: str, landscape: bool = False) -> None:
+    """File > Print Setup, the printer picked by typing its name, maybe Landscape, OK."""
     x11.activate(wid)
     x11.key("alt+f", "u", settle=0)
     sid = prog.window("Print Setup", timeout=15)
@@ -140,6 +155,8 @@ def choose_printer(prog, wid, name: str) -> None:
     x11.key("alt+p", settle=0.2)
     x11.type_text(name, settle=0)
     time.sleep(0.3)
+    if landscape:
+        x11.key("alt+l", settle=0.2)
     x11.screenshot(f"print-setup-{name}")
     x11.key("Return", settle=0)
     checks.wait_window_gone(prog, prog.app, "Print Setup")
@@ -206,8 +223,15 @@ def test(t: e2e.Test) -> None:
     finally:
         sh("lpadmin", "-x", GONE)
     print_and_expect(t, prog, frame, wid, out, [f'"{GONE}"', "no longer exists"])
-    choose_printer(prog, wid, queue)
+    t.step("Print Setup back on the test queue, in landscape: the next print is landscape")
+    choose_printer(prog, wid, queue, landscape=True)
     prints(t, prog, wid, out, 5)
+    # The queue's paper stays portrait: a landscape page comes out turned, the sheet's picture
+    # (wider than high) standing upright on it.
+    newest = max(pdfs(out), key=os.path.getmtime)
+    width, height = drawn_size(newest)
+    t.check(height > width, "the sheet is printed turned, as landscape on portrait paper",
+            f"drawn {width} x {height} in {newest}")
 
     pid = cupsd_pid()
     if not pid:

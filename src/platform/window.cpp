@@ -351,7 +351,8 @@ Integer Window::SetMicroHelp(const String& text) {
 Integer Window::Print(Long job, Integer px, Integer py) {
   if (!host_ || !host_->client)
     return -1;
-  return printWidget(job, host_->client, layout::toPixelsX(Long(px)), layout::toPixelsY(Long(py)));
+  return printWidget(job, host_->client, title.get().str(), layout::toPixelsX(Long(px)),
+                     layout::toPixelsY(Long(py)));
 }
 
 void attachMdiClient(Window* frame, QMdiArea* area) {

@@ -206,7 +206,7 @@ class TestCommands : public QObject {
   void printSetupOpensThePrinterDialog() {
     qvtest::Session s;
     int opened = 0;
-    rt::setPrintSetupHandler([&](QPrinter&) { return ++opened; });
+    rt::setPrintSetupHandler([&](rt::PrintSettings&) { return ++opened; });
     s.choose({"&File", "Print Set&up..."});
     QCOMPARE(opened, 1);
     rt::setPrintSetupHandler({});

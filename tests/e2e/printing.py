@@ -3,7 +3,7 @@
 Ctrl+P prints nothing; with a sheet active Ctrl+P, File > Print by mouse and Alt+F P each
 print one job of one page; the status line shows a line of text ("Printing active
 sheet...") while the job is made, caught in screenshots taken one after another, and is
-empty afterwards; Print Setup, cancelled, changes nothing.
+empty afterwards; the job is named after the sheet; Print Setup, cancelled, changes nothing.
 
 usage: inside scripts/cups-pdf-printer.sh run OUTDIR -- tests/e2e/lib/session.sh -- \
        printing.py PROGRAM   (CMake's PRINTER option does this)
@@ -113,6 +113,9 @@ def test(t: e2e.Test) -> None:
             time.sleep(0.2)
         t.check_equal(len(landed), 1, "PDF files after Ctrl+P")
         t.check_equal(pages(landed[0]), 1, "pages in the PDF")
+        # The queue names its files after the job: the job carries the sheet's title.
+        t.check(os.path.basename(landed[0]).startswith("Untitled_for_Sheet_1_1"),
+                "the job is named after the sheet", landed[0])
         t.check(True, "the status line is empty once the job is done")
         # The line shows a text while the job is made: dark ink from its left end.
         inked = [(ts, path, shots.ink_box(path, (0, 0, line[2], line[3])))

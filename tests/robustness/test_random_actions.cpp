@@ -178,7 +178,7 @@ class RandomUser {
       printer->setOutputFileName(printDir_.filePath("sheet.pdf"));
       return printer;
     });
-    rt::setPrintSetupHandler([this](QPrinter&) {
+    rt::setPrintSetupHandler([this](rt::PrintSettings&) {
       ++printSetups_;
       return 1;
     });

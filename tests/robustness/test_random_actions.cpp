@@ -767,7 +767,6 @@ class RandomUser {
     const auto count = std::count_if(sheets_.begin(), sheets_.end(),
                                      [kind](const SheetModel& o) { return o.kind == kind; });
     sheets_.back().title = QString("%1:%2").arg(kKinds[kind - 1]).arg(count);
-    lastOpened_ = sheets_.back().sheet;
     ++opened_;
     maxSheets_ = std::max(maxSheets_, static_cast<int>(sheets_.size()));
     noteMore("-> \"" + sheets_.back().title + "\"");
@@ -867,8 +866,7 @@ class RandomUser {
       return true;
     }
     // The tree mirrors the menu whose creation ran last: the frame's until a sheet opens, then
-    // the menu of the sheet opened last, which is gone once that sheet has closed.
-    const bool menuGone = !lastOpened_.isNull() && !lastOpened_.isValid();
+    // the menu of the sheet opened last, and the frame's again once that sheet has closed.
     const QList<QMdiSubWindow*> before = subs();
     how();
     qvtest::Session::settle();
@@ -884,16 +882,12 @@ class RandomUser {
     treePresses_ = 0;
     if (mdi_->currentSubWindow() != tree_)
       return fail("the menu tree is not the active window");
-    if (menuGone) {
-      noteMore("(its menu is gone: 20502)");
-      expectedErrors_.push_back(rt::NullObjectReference);
-    }
-    treeItems_ = menuGone ? 0 : kMenuItems;
+    treeItems_ = kMenuItems;
     const long items = tree->tv_1->itemCount().value();
     if (items != treeItems_)
       return fail(QString("the menu tree holds %1 items, %2 expected").arg(items).arg(treeItems_));
     auto* view = qobject_cast<QTreeWidget*>(tree->tv_1->view()->widget.data());
-    if (!view || view->topLevelItemCount() != (menuGone ? 0 : 5))
+    if (!view || view->topLevelItemCount() != 5)
       return fail("the menu tree does not show the five menu titles at its root");
     return true;
   }
@@ -1291,7 +1285,6 @@ class RandomUser {
   QTemporaryDir printDir_;
 
   std::vector<SheetModel> sheets_;
-  rt::Ref<w_quorvenda_basesheet> lastOpened_;
   QPointer<QMdiSubWindow> tree_;
   int treePresses_ = 0;
   long treeItems_ = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Minimized sheets in a frame's client area: each shows its whole title on hover (its icon's
-// caption is cut short), and the active window is never one of them while a window that is not
-// minimized is there to take over, so that what the user sees active is what Close, Print and
-// the Edit commands work on. Private to the platform layer.
+// caption is cut short) and can be dragged by its title, and the active window is never one of them
+// while a window that is not minimized is there to take over, so that what the user sees active is
+// what Close, Print and the Edit commands work on. Private to the platform layer.
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,5 +1,6 @@
 #include "platform/mdi_layout.h"
 
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -168,6 +169,9 @@ void arrangeIcons(QMdiArea* area) {
 }  // namespace
 
 bool arrangeSheets(QMdiArea* area, Integer arrangement) {
+  // An arrangement is laid out from the top-left corner of the area, not of a scrolled view.
+  for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+    bar->setValue(bar->minimum());
   switch (arrangement.isNull() ? -1 : arrangement.value()) {
     case Tile:
       tile(area, true);

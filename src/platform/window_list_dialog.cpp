@@ -39,6 +39,8 @@ WindowListDialog::WindowListDialog(QMdiArea* area, QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
+  // A small window of fixed size, like the program's other dialogs.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(label);
   layout->addWidget(list_);
   layout->addWidget(buttons);

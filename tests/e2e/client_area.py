@@ -269,6 +269,39 @@ def test(t: e2e.Test) -> None:
             f"{rects} in {a.client()}")
     t.screenshot("small-frame-tiled")
 
+    t.step("twice the size on this screen: the menu tree window reaches past the client area, "
+           "and scrolling brings its button into sight")
+    prog.stop()
+    prog = t.launch(env={"QT_SCALE_FACTOR": "2"}, log_name="program-scale2.log")
+    wid = prog.window("Frame", timeout=30)
+    frame = atspi.frame(prog.app, "Frame")
+    prog.wait(lambda: atspi.menu_labels(atspi.menu_item(frame, "File/New"))[:1]
+              == [KIND[1]], 10, what="File > New to list the sheet kinds")
+    x11.activate(wid)
+    scr = ui.Screen(prog, frame, wid)
+    a = Area(t, prog, wid, frame, scr)
+    ui.choose(scr, frame, "主演/主演1/歌曲", settle=0.5)
+    tree = prog.wait(lambda: next((w for w in ui.sheets(frame) if atspi.name(w) == "Untitled"),
+                                  None), 10, what="the menu tree window")
+    button = atspi.wait_find(tree, role=Role.PUSH_BUTTON, name="none")
+    px, py, pw, ph = a.client()
+    bx, by, bw, bh = ui.extents(button)
+    t.check(by + bh > py + ph, "the button lies below the client area's bottom edge",
+            f"button {(bx, by, bw, bh)}, area {a.client()}")
+    t.screenshot("scale2-menutree-cut")
+    tx, ty, tw, th = ui.extents(tree)
+    wx, wy = scr.to_x(tx + 8, py + ph - 20)  # the window's own margin, left of its tree
+    for _ in range(10):
+        x11.click(wx, wy, button=5, settle=0.1)
+    prog.wait(lambda: ui.extents(button)[1] + ui.extents(button)[3] <= py + ph, 10,
+              what="scrolling to bring the button into the client area")
+    t.check(True, "scrolled, the button is in the client area", str(ui.extents(button)))
+    t.screenshot("scale2-menutree-scrolled")
+    scr.click(button, settle=0.5)
+    box = atspi.find(tree, role=Role.TEXT).get_text_iface()
+    prog.wait(lambda: box.get_character_count() > 0, 10, what="the labels in the text box")
+    t.check(box.get_text(0, box.get_character_count()).startswith("&File"),
+            "a click on it lists the labels, the first being &File")
 
 def order_of_opening(a: Area) -> list[str]:
     return list(a.opened)

@@ -852,15 +852,18 @@ class RandomUser {
     note(QString("drag icon %1 to %2,%3").arg(describe(icon)).arg(to.x()).arg(to.y()));
     const QPoint from = icon->pos();
     // The pointer comes over the title first: that is where the sub-window learns it may move.
-    QMouseEvent hover(QEvent::MouseMove, QPointF(grab), QPointF(icon->mapToGlobal(grab)),
-                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(icon, &hover);
-    QTest::mousePress(icon, Qt::LeftButton, Qt::NoModifier, grab);
-    QMouseEvent move(QEvent::MouseMove, QPointF(grab + to - from),
-                     QPointF(icon->mapToGlobal(grab + to - from)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(icon, &move);
-    QTest::mouseRelease(icon, Qt::LeftButton, Qt::NoModifier, icon->mapFromParent(to) + grab);
+    // Events sent straight to the icon: a synthesized press right after an earlier click on it
+    // would read as a double click, which restores it.
+    auto send = [icon](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                       Qt::MouseButtons held) {
+      QMouseEvent event(type, QPointF(at), QPointF(icon->mapToGlobal(at)), button, held,
+                        Qt::NoModifier);
+      QApplication::sendEvent(icon, &event);
+    };
+    send(QEvent::MouseMove, grab, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, grab + to - from, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, icon->mapFromParent(to) + grab, Qt::LeftButton, Qt::NoButton);
     qvtest::Session::settle();
     if (!icon->isMinimized())
       return fail("a dragged icon is no longer minimized");

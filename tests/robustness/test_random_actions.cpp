@@ -157,6 +157,18 @@ class ClosingProbe : public QObject {
   }
 };
 
+// Notes that the client area changed its size: Qt then lines the icons up again along its new
+// bottom edge a moment later, on a timer of its own.
+class ResizeProbe : public QObject {
+ public:
+  bool resized = false;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Resize)
+      resized = true;
+    return QObject::eventFilter(object, event);
+  }
+};
+
 class RandomUser {
  public:
   RandomUser(qvtest::Session& s, std::uint64_t seed) : s_(s), seed_(seed), rng_(seed) {
@@ -164,6 +176,7 @@ class RandomUser {
     frame_ = s_.frame();
     main_ = s_.mainWindow();
     mdi_ = s_.mdi();
+    mdi_->installEventFilter(&resizeProbe_);
     chrome_ = rt::hostOf(frame_.peek())->chrome.get();
     frameMenu_ = frame_->menuid;
     rt::Ref<rt::Application> app = rt::GetApplication();
@@ -234,12 +247,14 @@ class RandomUser {
       parts << QString("%1 %2").arg(name).arg(count);
     return parts.join(", ") + QString(
                                   "; %1 sheets opened, at most %2 at once, %3 expected 20502 "
-                                  "errors, %4 print jobs, %5 message boxes")
+                                  "errors, %4 print jobs, %5 message boxes, %6 drags after a "
+                                  "resize")
                                   .arg(opened_)
                                   .arg(maxSheets_)
                                   .arg(expectedErrors_.size())
                                   .arg(printJobs_)
-                                  .arg(boxes_);
+                                  .arg(boxes_)
+                                  .arg(relined_);
   }
 
   // Exit, as the user ends the run: every sheet reports its closing and the application quits.
@@ -845,6 +860,9 @@ class RandomUser {
     }
     if (icons.empty())
       return false;
+    // Once the area has changed its size, Qt's own lining up of the icons may come between.
+    const bool relining = resizeProbe_.resized;
+    resizeProbe_.resized = false;
     QMdiSubWindow* icon = icons[static_cast<std::size_t>(pick(static_cast<int>(icons.size())))];
     const QPoint grab(icon->width() / 3, icon->height() / 2);
     const QPoint to(pick(std::max(1, mdi_->viewport()->width() - icon->width())),
@@ -867,7 +885,9 @@ class RandomUser {
     qvtest::Session::settle();
     if (!icon->isMinimized())
       return fail("a dragged icon is no longer minimized");
-    if (icon->pos() == from && to != from)
+    if (relining)
+      ++relined_;
+    else if (icon->pos() == from && to != from)
       return fail(QString("the icon did not move from %1,%2 (%3 x %4)")
                       .arg(from.x())
                       .arg(from.y())
@@ -1102,6 +1122,10 @@ class RandomUser {
   bool expectArrangement(int which, const std::function<void()>& how) {
     if (!activeIsSheet())
       return fail("an arrangement is enabled without an active sheet");
+    // After the area changed its size Qt lines the icons up again on a timer of its own, which
+    // may fire during the arrangement.
+    const bool relining = resizeProbe_.resized;
+    resizeProbe_.resized = false;
     // Where the icons are, and the top of the rows that Arrange Icons would line them up in.
     iconsBefore_.clear();
     int iconCount = 0;
@@ -1142,7 +1166,7 @@ class RandomUser {
     const bool resized = mdi_->viewport()->size() != viewport;
     for (QMdiSubWindow* icon : icons)
       if (icon->pos() != iconsBefore_.value(icon, icon->pos()) && which != 4 && !resized &&
-          !wasMaximized)
+          !wasMaximized && !relining)
         return fail(QString("an arrangement moved the icon of %1 from %2,%3 to %4,%5 (area %6x%7)")
                         .arg(describe(icon))
                         .arg(iconsBefore_.value(icon).x())
@@ -1545,6 +1569,8 @@ class RandomUser {
   long treeItems_ = 0;
   ToolbarModel toolbar_;
   std::vector<int> expectedErrors_;
+  ResizeProbe resizeProbe_;
+  int relined_ = 0;  // drags after a resize, which Qt may undo by lining the icons up
   // Icons before an arrangement, and the top of the rows of icons.
   QHash<QMdiSubWindow*, QPoint> iconsBefore_;
   int iconRowTop_ = 0;

@@ -157,13 +157,13 @@ class ClosingProbe : public QObject {
   }
 };
 
-// Notes that the client area changed its size: Qt then lines the icons up again along its new
-// bottom edge a moment later, on a timer of its own.
+// Notes that the client area changed its size or lost a window: Qt then lines the icons up again
+// along its bottom edge a moment later, on a timer of its own.
 class ResizeProbe : public QObject {
  public:
   bool resized = false;
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize || event->type() == QEvent::ChildRemoved)
       resized = true;
     return QObject::eventFilter(object, event);
   }
@@ -177,6 +177,7 @@ class RandomUser {
     main_ = s_.mainWindow();
     mdi_ = s_.mdi();
     mdi_->installEventFilter(&resizeProbe_);
+    mdi_->viewport()->installEventFilter(&resizeProbe_);
     chrome_ = rt::hostOf(frame_.peek())->chrome.get();
     frameMenu_ = frame_->menuid;
     rt::Ref<rt::Application> app = rt::GetApplication();
@@ -247,8 +248,8 @@ class RandomUser {
       parts << QString("%1 %2").arg(name).arg(count);
     return parts.join(", ") + QString(
                                   "; %1 sheets opened, at most %2 at once, %3 expected 20502 "
-                                  "errors, %4 print jobs, %5 message boxes, %6 drags after a "
-                                  "resize")
+                                  "errors, %4 print jobs, %5 message boxes, %6 drags undone by "
+                                  "Qt lining the icons up")
                                   .arg(opened_)
                                   .arg(maxSheets_)
                                   .arg(expectedErrors_.size())
@@ -885,7 +886,7 @@ class RandomUser {
     qvtest::Session::settle();
     if (!icon->isMinimized())
       return fail("a dragged icon is no longer minimized");
-    if (relining)
+    if (relining && icon->pos() == from && onIconSlot(icon))
       ++relined_;
     else if (icon->pos() == from && to != from)
       return fail(QString("the icon did not move from %1,%2 (%3 x %4)")
@@ -942,6 +943,13 @@ class RandomUser {
     if (mdi_->currentSubWindow() != all[row] || all[row]->isMinimized())
       return fail("the window picked from the list is not active and restored");
     return true;
+  }
+
+  // Whether an icon stands where Qt lines icons up: in rows from the bottom-left corner.
+  bool onIconSlot(QMdiSubWindow* icon) const {
+    const int height = mdi_->viewport()->height();
+    return icon->width() > 0 && icon->height() > 0 && icon->x() % icon->width() == 0 &&
+           (height - icon->y()) % icon->height() == 0 && icon->y() + icon->height() <= height;
   }
 
   // The active window is one in view whenever a window is not minimized.
@@ -1166,7 +1174,7 @@ class RandomUser {
     const bool resized = mdi_->viewport()->size() != viewport;
     for (QMdiSubWindow* icon : icons)
       if (icon->pos() != iconsBefore_.value(icon, icon->pos()) && which != 4 && !resized &&
-          !wasMaximized && !relining)
+          !wasMaximized && !(relining && onIconSlot(icon)))
         return fail(QString("an arrangement moved the icon of %1 from %2,%3 to %4,%5 (area %6x%7)")
                         .arg(describe(icon))
                         .arg(iconsBefore_.value(icon).x())
@@ -1570,7 +1578,7 @@ class RandomUser {
   ToolbarModel toolbar_;
   std::vector<int> expectedErrors_;
   ResizeProbe resizeProbe_;
-  int relined_ = 0;  // drags after a resize, which Qt may undo by lining the icons up
+  int relined_ = 0;  // drags that Qt undid by lining the icons up after a resize or a close
   // Icons before an arrangement, and the top of the rows of icons.
   QHash<QMdiSubWindow*, QPoint> iconsBefore_;
   int iconRowTop_ = 0;

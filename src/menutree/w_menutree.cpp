@@ -1,6 +1,7 @@
 #include "menutree/w_menutree.h"
 
 #include "app/globals.h"
+#include "app/w_quorvenda_frame.h"
 #include "menus/m_quorvenda_frame.h"
 #include "menutree/fill_tree_with_menu.h"
 #include "menutree/uf_traverse_tree.h"
@@ -103,5 +104,11 @@ void w_menutree::destroy() {
 }
 
 void w_menutree::open() {
-  fill_tree_with_menu(global::m_quorvenda_frame, tv_1);
+  // The global reference names the menu whose creation ran last: once the sheet that made it has
+  // closed, that menu is gone, and the tree mirrors the frame's own menu instead. A null
+  // reference is left to the fill, which reports it.
+  rt::Ref<rt::Menu> lm_menu = global::m_quorvenda_frame;
+  if (!lm_menu.isNull() && !rt::IsValid(lm_menu))
+    lm_menu = global::w_quorvenda_frame->menuid;
+  fill_tree_with_menu(lm_menu, tv_1);
 }

@@ -410,6 +410,9 @@ std::unique_ptr<ControlView> MdiClient::makeView() {
   if (auto colour = layout::toColor(backcolor, area->palette()))
     area->setBackground(*colour);
   area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+  // Sheets that lie partly outside the client area stay reachable.
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   view->widget = area;
   return view;
 }

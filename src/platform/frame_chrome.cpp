@@ -13,10 +13,12 @@
 #include "platform/menu.h"
 #include "platform/menu_view.h"
 #include "platform/qt_text.h"
+#include "platform/sheet_keys.h"
 #include "platform/stock_icons.h"
 #include "platform/toolbar_palette.h"
 #include "platform/window.h"
 #include "platform/window_host.h"
+#include "platform/window_list_dialog.h"
 
 namespace rt {
 
@@ -86,6 +88,7 @@ FrameChrome* FrameChrome::showing(const Menu* menu) {
 
 void FrameChrome::attachMdiArea(QMdiArea* area) {
   mdi_ = area;
+  installSheetKeys(main_, area);
   connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { refresh(); });
 }
 
@@ -170,25 +173,30 @@ void FrameChrome::rebuildWindowList(QMenu* menu) {
   if (sheets.isEmpty())
     return;
   windowList_.push_back(menu->addSeparator());
-  int number = 1;
-  for (QMdiSubWindow* sub : sheets) {
+  // The first nine windows, with access keys 1 to 9; the active one carries the check mark and
+  // the others no box at all. Any more are reached through the list behind "More Windows...".
+  constexpr int kListed = 9;
+  for (int number = 1; number <= std::min<int>(kListed, sheets.size()); ++number) {
+    QMdiSubWindow* sub = sheets[number - 1];
     QString caption = sub->windowTitle();
     caption.replace('&', "&&");
-    QAction* entry =
-        menu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption) : caption);
-    entry->setCheckable(true);
-    entry->setChecked(sub == mdi_->currentSubWindow());
+    QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(caption));
+    const bool active = sub == mdi_->currentSubWindow();
+    entry->setCheckable(active);
+    entry->setChecked(active);
     QPointer<QMdiSubWindow> target(sub);
     QPointer<QMdiArea> area(mdi_);
-    connect(entry, &QAction::triggered, this, [target, area] {
-      if (!target || !area)
-        return;
-      if (target->isMinimized())
-        target->showNormal();
-      area->setActiveSubWindow(target);
-    });
+    connect(entry, &QAction::triggered, this, [target, area] { activateSubWindow(area, target); });
     windowList_.push_back(entry);
-    ++number;
+  }
+  if (sheets.size() > kListed) {
+    QAction* more = menu->addAction(QStringLiteral("&More Windows..."));
+    QPointer<QMdiArea> area(mdi_);
+    connect(more, &QAction::triggered, this, [this, area] {
+      if (area)
+        showWindowList(area, main_);
+    });
+    windowList_.push_back(more);
   }
 }
 

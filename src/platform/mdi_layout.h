@@ -2,8 +2,9 @@
 // Placing and arranging the sheets of a frame's client area. Private to the platform layer.
 //
 // An arrangement applies once, to the sheets as they are now; it is not kept up on resizing.
-// Tiles, layer and cascade leave minimized sheets minimized; arranging icons lines the minimized
-// sheets up along the bottom edge.
+// Tiles, layer and cascade leave minimized sheets minimized and where they are, and lay the others
+// out above the rows of icons that Arrange Icons lines up along the bottom edge. After any
+// arrangement the active window is one that is not minimized, when there is one.
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

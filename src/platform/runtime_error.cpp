@@ -24,6 +24,8 @@ std::string errorText(int number) {
       return "Null array index";
     case ConversionError:
       return "Value cannot be converted to a string";
+    case CounterOverflow:
+      return "Loop counter exceeds the range of its type";
     default:
       return "Runtime error";
   }

@@ -14,6 +14,8 @@ enum ErrorNumber : int {
   ArrayBounds = 20503,
   NullArrayIndex = 20508,
   ConversionError = 20511,
+  // A counting loop whose next step would carry its counter past the range of its type.
+  CounterOverflow = 20512,
 };
 
 // Where a script is running: the object's class name and the event. The report names the

@@ -15,9 +15,11 @@
 #include "platform/frame_chrome.h"
 #include "platform/lifetime.h"
 #include "platform/mdi_layout.h"
+#include "platform/minimized_sheets.h"
 #include "platform/modal.h"
 #include "platform/printing.h"
 #include "platform/qt_text.h"
+#include "platform/sheet_keys.h"
 #include "platform/standard_globals.h"
 #include "platform/units.h"
 #include "platform/window_host.h"
@@ -450,9 +452,7 @@ Integer openSheet(Window* sheet, const Ref<Window>& frame, Integer position, Int
   // Every sheet shows the application's icon ("AppIcon!" asks for it by name), one shared
   // picture rather than a fresh one of the style's per sub-window.
   sub->setWindowIcon(QApplication::windowIcon());
-  // The sheet's control menu keeps Close, but without the key that File > Close owns (Ctrl+W).
-  for (QAction* action : sub->systemMenu()->actions())
-    action->setShortcut(QKeySequence());
+  prepareControlMenu(sub);
   host->subWindow = sub;
   host->top = sub;
   host->frame = frame;
@@ -462,6 +462,7 @@ Integer openSheet(Window* sheet, const Ref<Window>& frame, Integer position, Int
   else
     sub->installEventFilter(new CloseInterceptor(sub, sheet));
   frameHost->mdiArea->addSubWindow(sub);
+  watchMinimizing(frameHost->mdiArea, sub);
   sub->resize(
       layout::toPixelsX(sheet->width),
       layout::toPixelsY(sheet->height) + sub->style()->pixelMetric(QStyle::PM_TitleBarHeight));

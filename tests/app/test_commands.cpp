@@ -131,23 +131,29 @@ class TestCommands : public QObject {
     s.mdi()->setActiveSubWindow(b);
     qvtest::Session::settle();
     const QRect client = s.mdi()->viewport()->rect();
+    // The others fill the client area above the row of icons, which none of them covers.
+    const QRect above(0, 0, client.width(), client.height() - m->height());
+    const QPoint icon = m->pos();
 
     s.choose({"&Window", "Tile &Vertical"});
     QCOMPARE(a->geometry().left(), 0);
     QCOMPARE(a->width() + b->width() + c->width(), client.width());
-    QCOMPARE(b->height(), client.height());
+    QCOMPARE(b->height(), above.height());
     QCOMPARE(b->geometry().left(), a->geometry().right() + 1);
     QVERIFY(m->isMinimized());
+    QCOMPARE(m->pos(), icon);
 
     s.choose({"&Window", "Tile &Horizontal"});
     QCOMPARE(a->width(), client.width());
-    QCOMPARE(a->height() + b->height() + c->height(), client.height());
-    QCOMPARE(c->geometry().bottom(), client.bottom());
+    QCOMPARE(a->height() + b->height() + c->height(), above.height());
+    QCOMPARE(c->geometry().bottom(), above.bottom());
+    QCOMPARE(m->pos(), icon);
 
     s.choose({"&Window", "&Layer"});
     for (QMdiSubWindow* w : {a, b, c})
-      QCOMPARE(w->geometry(), client);
+      QCOMPARE(w->geometry(), above);
     QVERIFY(m->isMinimized());
+    QCOMPARE(m->pos(), icon);
 
     s.choose({"&Window", "&Cascade"});
     QVERIFY(c->pos().x() > a->pos().x() && c->pos().y() > a->pos().y());

@@ -296,32 +296,59 @@ class TestFillAndWalk : public QObject {
     QCOMPARE(mttest::mirrorDifference(mu, *f.tv), std::string());
   }
 
-  // One more item and the 16-bit item counter wraps to -32768: the list index is out of bounds,
-  // a runtime error rather than a wrong tree.
-  void fillOfMoreThan32767ItemsRaisesArrayBounds_data() {
+  // One more item and a 16-bit counter would wrap: the item counter to -32768, where the list
+  // index is out of bounds, or, with all items under one parent, the child index first, which the
+  // loop stops with the counter-overflow error. A runtime error rather than a wrong tree.
+  void fillOfMoreThan32767ItemsRaisesAnError_data() {
     QTest::addColumn<std::vector<int>>("shape");
-    QTest::newRow("flat") << mttest::flatShape(32768);
-    QTest::newRow("deep") << mttest::deepShape(32768);
-    QTest::newRow("bushy") << mttest::bushyShape(32768, 8);
-    QTest::newRow("bushy, more") << mttest::bushyShape(40000, 8);
+    QTest::addColumn<int>("error");
+    QTest::newRow("flat") << mttest::flatShape(32768) << int(rt::CounterOverflow);
+    QTest::newRow("deep") << mttest::deepShape(32768) << int(rt::ArrayBounds);
+    QTest::newRow("bushy") << mttest::bushyShape(32768, 8) << int(rt::ArrayBounds);
+    QTest::newRow("bushy, more") << mttest::bushyShape(40000, 8) << int(rt::ArrayBounds);
   }
-  void fillOfMoreThan32767ItemsRaisesArrayBounds() {
+  void fillOfMoreThan32767ItemsRaisesAnError() {
     QFETCH(std::vector<int>, shape);
+    QFETCH(int, error);
     mttest::TreeFixture f;
     mttest::SyntheticMenu mu = mttest::menuFromParents(shape);
-    QCOMPARE(errorOf([&] { fill_tree_with_menu(mu, f.tv); }), int(rt::ArrayBounds));
+    QCOMPARE(errorOf([&] { fill_tree_with_menu(mu, f.tv); }), error);
     QCOMPARE(f.tv->itemCount().value(), 32767);
   }
 
-  // The walk's level index is 16-bit as well: a root level of 32,768 items ends in the same error.
-  void walkOfALevelOfMoreThan32767ItemsRaisesArrayBounds() {
+  // The walk's level index is 16-bit as well: where a level holds more than 32,767 items the
+  // index would wrap to -32,768 and the level start over, for ever once the wrapped positions
+  // still name recorded items. The loop ends the walk with the counter-overflow error instead,
+  // every item recorded once.
+  void walkOfALevelOfMoreThan32767ItemsRaisesCounterOverflow_data() {
+    QTest::addColumn<int>("roots");
+    QTest::addColumn<int>("second");  // children of the first root
+    QTest::addColumn<int>("third");   // children of the first of those
+    QTest::newRow("a root level of 32,768") << 32768 << 0 << 0;
+    QTest::newRow("a third level of 32,768 behind 40,000") << 20000 << 20000 << 32768;
+  }
+  void walkOfALevelOfMoreThan32767ItemsRaisesCounterOverflow() {
+    QFETCH(int, roots);
+    QFETCH(int, second);
+    QFETCH(int, third);
     mttest::TreeFixture f;
-    for (int i = 1; i <= 32768; ++i)
-      f.tv->InsertItemLast(0, "r", 1);
+    rt::Long first = 0, firstChild = 0;
+    for (int i = 1; i <= roots; ++i) {
+      rt::Long h = f.tv->InsertItemLast(0, "r", 1);
+      if (i == 1)
+        first = h;
+    }
+    for (int i = 1; i <= second; ++i) {
+      rt::Long h = f.tv->InsertItemLast(first, "s", 1);
+      if (i == 1)
+        firstChild = h;
+    }
+    for (int i = 1; i <= third; ++i)
+      f.tv->InsertItemLast(firstChild, "t", 1);
     rt::Array<rt::Long> hd;
     rt::Array<rt::String> rs;
-    QCOMPARE(errorOf([&] { uf_traverse_tree(f.tv, hd, false, rs); }), int(rt::ArrayBounds));
-    QCOMPARE(rt::UpperBound(rs).value(), 32768);
+    QCOMPARE(errorOf([&] { uf_traverse_tree(f.tv, hd, false, rs); }), int(rt::CounterOverflow));
+    QCOMPARE(rt::UpperBound(rs).value(), roots + second + third);
   }
 };
 

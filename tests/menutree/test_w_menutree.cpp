@@ -144,6 +144,30 @@ class TestMenuTreeWindow : public QObject {
     QCOMPARE(s.frame()->of_getsheetcount().value(), 1);
   }
 
+  // The sheet opened last has closed and its menu with it: the tree mirrors the frame's own
+  // menu, without an error, and stays the same however often it is opened again.
+  void opensOnTheFrameMenuOnceTheSheetOpenedLastHasClosed() {
+    qvtest::Session s;
+    s.openSheet("Untitled for Sheet 1");
+    QMdiSubWindow* last = s.openSheet("Untitled for Sheet 2");
+    rt::Ref<m_quorvenda_frame> gone = global::m_quorvenda_frame;
+    last->close();
+    qvtest::Session::settle();
+    QVERIFY(!gone.isNull() && !rt::IsValid(gone));
+    s.frame()->menuid.get()->item[1].get()->text = "&File of the frame";
+
+    for (int round = 0; round < 2; ++round) {
+      openMenuTree(s);
+      QVERIFY(s.errors.empty());
+      Strings expected = kFrameMenu;
+      expected[0] = "&File of the frame";
+      QCOMPARE(mttest::widgetBreadthFirst(treeOf(global::w_menutree)), expected);
+      rt::Close(rt::Ref<rt::Window>(global::w_menutree));
+      qvtest::Session::settle();
+    }
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 1);
+  }
+
   void aNullMenuReferenceEndsTheOpenScript() {
     qvtest::Session s;
     {

@@ -6,6 +6,7 @@
 #include "platform/codes.h"
 #include "platform/error_report.h"
 #include "platform/events.h"
+#include "platform/for_loop.h"
 #include "platform/object.h"
 #include "platform/values.h"
 #include "support/test_support.h"
@@ -133,6 +134,36 @@ class TestRuntimeRules : public QObject {
       }
     });
     QCOMPARE(got, expected);
+  }
+
+  // A counting loop runs its counter up to the bound and no further; a bound past the counter's
+  // range ends the script with the counter-overflow error where the counter would wrap.
+  void countingLoops_data() {
+    QTest::addColumn<qlonglong>("bound");  // null when negative
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("error");
+    QTest::newRow("to 3") << 3LL << 3 << 0;
+    QTest::newRow("to 0") << 0LL << 0 << 0;
+    QTest::newRow("null bound") << -1LL << 0 << 0;
+    QTest::newRow("to 32767") << 32767LL << 32767 << 0;
+    QTest::newRow("to 32768") << 32768LL << 32767 << int(rt::CounterOverflow);
+    QTest::newRow("to 65537") << 65537LL << 32767 << int(rt::CounterOverflow);
+  }
+  void countingLoops() {
+    QFETCH(qlonglong, bound);
+    QFETCH(int, runs);
+    QFETCH(int, error);
+    const rt::Long to = bound < 0 ? rt::Long() : rt::Long(bound);
+    rt::Integer i = 0;
+    int ran = 0;
+    const int got = errorOf([&] {
+      for (rt::For loop_i(i, 1); loop_i.to(to);) {
+        QVERIFY(i.value() > 0);
+        ++ran;
+      }
+    });
+    QCOMPARE(got, error);
+    QCOMPARE(ran, runs);
   }
 
   void referencesAreChecked() {

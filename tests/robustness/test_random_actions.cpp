@@ -11,9 +11,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -49,6 +52,7 @@
 #include "platform/printing.h"
 #include "platform/toolbar_palette.h"
 #include "platform/window_host.h"
+#include "platform/window_list_dialog.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 #include "sheets/w_quorvenda_basesheet.h"
 #include "support/test_support.h"
@@ -157,6 +161,18 @@ class ClosingProbe : public QObject {
   }
 };
 
+// Notes that the client area changed its size or lost a window: Qt then lines the icons up again
+// along its bottom edge a moment later, on a timer of its own.
+class ResizeProbe : public QObject {
+ public:
+  bool resized = false;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::ChildRemoved)
+      resized = true;
+    return QObject::eventFilter(object, event);
+  }
+};
+
 class RandomUser {
  public:
   RandomUser(qvtest::Session& s, std::uint64_t seed) : s_(s), seed_(seed), rng_(seed) {
@@ -164,6 +180,8 @@ class RandomUser {
     frame_ = s_.frame();
     main_ = s_.mainWindow();
     mdi_ = s_.mdi();
+    mdi_->installEventFilter(&resizeProbe_);
+    mdi_->viewport()->installEventFilter(&resizeProbe_);
     chrome_ = rt::hostOf(frame_.peek())->chrome.get();
     frameMenu_ = frame_->menuid;
     rt::Ref<rt::Application> app = rt::GetApplication();
@@ -234,12 +252,14 @@ class RandomUser {
       parts << QString("%1 %2").arg(name).arg(count);
     return parts.join(", ") + QString(
                                   "; %1 sheets opened, at most %2 at once, %3 expected 20502 "
-                                  "errors, %4 print jobs, %5 message boxes")
+                                  "errors, %4 print jobs, %5 message boxes, %6 drags undone by "
+                                  "Qt lining the icons up")
                                   .arg(opened_)
                                   .arg(maxSheets_)
                                   .arg(expectedErrors_.size())
                                   .arg(printJobs_)
-                                  .arg(boxes_);
+                                  .arg(boxes_)
+                                  .arg(relined_);
   }
 
   // Exit, as the user ends the run: every sheet reports its closing and the application quits.
@@ -320,6 +340,12 @@ class RandomUser {
       {"palette drop", 2, &RandomUser::dropPalette},
       {"palette close box", 1, &RandomUser::clickPaletteCloseBox},
       {"toolbar context menu", 1, &RandomUser::toggleToolbarFromContextMenu},
+      // The keys and the mouse of the client area (their own block below).
+      {"Ctrl+F4", 4, &RandomUser::ctrlF4},
+      {"Ctrl+F6", 4, &RandomUser::ctrlF6},
+      {"Alt+-", 3, &RandomUser::altMinus},
+      {"drag icon", 3, &RandomUser::dragIcon},
+      {"more windows", 2, &RandomUser::moreWindows},
   };
   std::map<QString, int> done_;
 
@@ -407,8 +433,10 @@ class RandomUser {
         collect(title->menu(), {caption(title)}, leaves);
     std::erase_if(leaves, [this](const Leaf& leaf) {
       // Exit ends the run; it comes once, at the end. The Window menu's list of open windows is
-      // built when that menu opens, and `windowList` chooses from it.
-      if (leaf.path == QStringList{"&File", "E&xit"} || leaf.action->isCheckable())
+      // built when that menu opens, and `windowList` and `moreWindows` choose from it.
+      if (leaf.path == QStringList{"&File", "E&xit"} ||
+          (leaf.path.size() == 2 && leaf.path[0] == "&Window" &&
+           !kArrangements.contains(leaf.path[1])))
         return true;
       return sheets_.size() >= static_cast<std::size_t>(kMaxSheets) && leaf.path.size() == 3 &&
              kKinds.contains(leaf.path[2]);
@@ -542,7 +570,9 @@ class RandomUser {
     if (!sub)
       return false;
     rt::Window* window = windowOf(sub);
-    switch (pick(3)) {
+    const int how = pick(3);
+    const bool activeInView = sub == mdi_->currentSubWindow() && !sub->isMinimized();
+    switch (how) {
       case 0:
         note("minimize " + describe(sub));
         sub->showMinimized();
@@ -564,7 +594,8 @@ class RandomUser {
       return fail(QString("the window state reads %1 for a window that is %2")
                       .arg(window->windowstate.get().value())
                       .arg(shown));
-    return true;
+    // The active window just minimized gives way to one in view.
+    return how == 0 && activeInView ? checkActiveInView() : true;
   }
 
   bool closeBox() {
@@ -617,25 +648,36 @@ class RandomUser {
     // The entries of the last opening go with the next turn of the event loop, before the user
     // sees the menu.
     qvtest::Session::settle();
+    // The entries after the last separator: the first nine windows, then More Windows... when
+    // there are more.
     std::vector<QAction*> entries;
-    for (QAction* a : menu->actions())
-      if (a->isCheckable())
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator())
+        entries.clear();
+      else
         entries.push_back(a);
+    }
     const QList<QMdiSubWindow*> all = subs();
-    if (entries.size() != static_cast<std::size_t>(all.size()))
+    const std::size_t listed = std::min<std::size_t>(9, all.size());
+    if (all.size() > 9) {
+      if (entries.empty() || entries.back()->text() != "&More Windows...")
+        return fail("the Window menu does not end in More Windows... with more than nine open");
+      entries.pop_back();
+    }
+    if (entries.size() != listed)
       return fail(QString("the Window menu lists %1 windows, %2 are open")
                       .arg(entries.size())
                       .arg(all.size()));
-    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(listed); ++i) {
       QString expected = all[i]->windowTitle();
       expected.replace('&', "&&");
-      if (i < 9)
-        expected = QString("&%1 %2").arg(i + 1).arg(expected);
+      expected = QString("&%1 %2").arg(i + 1).arg(expected);
       if (entries[i]->text() != expected)
         return fail("the Window menu lists \"" + entries[i]->text() + "\" for \"" + expected +
                     "\"");
-      if (entries[i]->isChecked() != (all[i] == mdi_->currentSubWindow()))
-        return fail("the Window menu checks another window than the active one");
+      const bool active = all[i] == mdi_->currentSubWindow();
+      if (entries[i]->isChecked() != active || entries[i]->isCheckable() != active)
+        return fail("the Window menu marks another window than the active one");
     }
     emit menu->aboutToHide();
     const int index = pick(static_cast<int>(entries.size()));
@@ -824,6 +866,199 @@ class RandomUser {
     return true;
   }
 
+  // --- Client area: window keys, control menu, icons, More Windows --------------------------
+
+  QWidget* keyWindow() const {
+    return QApplication::activeWindow() ? QApplication::activeWindow() : main_;
+  }
+
+  // Ctrl+F4 closes the active window of the client area, the menu tree included.
+  bool ctrlF4() {
+    if (!mdi_->currentSubWindow())
+      return false;
+    note("key Ctrl+F4");
+    return expectActiveCloses([w = QPointer<QWidget>(keyWindow())] {
+      if (w)
+        QTest::keyClick(w, Qt::Key_F4, Qt::ControlModifier);
+    });
+  }
+
+  // Ctrl+F6 and Ctrl+Shift+F6: one step through the windows in opening order, round the end.
+  bool ctrlF6() {
+    const QList<QMdiSubWindow*> all = subs();
+    if (all.isEmpty())
+      return false;
+    const bool back = pick(2) == 0;
+    const auto n = all.size();
+    const auto at = all.indexOf(mdi_->currentSubWindow());
+    QMdiSubWindow* expected =
+        at < 0 ? all[back ? n - 1 : 0] : all[((at + (back ? -1 : 1)) % n + n) % n];
+    note(back ? "key Ctrl+Shift+F6" : "key Ctrl+F6");
+    QTest::keyClick(keyWindow(), Qt::Key_F6,
+                    back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    qvtest::Session::settle();
+    if (mdi_->currentSubWindow() != expected)
+      return fail("Ctrl+F6 did not step to " + describe(expected));
+    return true;
+  }
+
+  // Alt+- opens the active window's control menu; Escape, or a command by its access key.
+  bool altMinus() {
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
+    if (!sub)
+      return false;
+    note("key Alt+- on " + describe(sub));
+    QTest::keyClick(keyWindow(), Qt::Key_Minus, Qt::AltModifier);
+    qvtest::Session::settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu != sub->systemMenu())
+      return fail("Alt+- did not open the control menu of " + describe(sub));
+    QStringList seen;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->isVisible())
+        seen << a->text();
+    if (seen !=
+        QStringList({"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close\tCtrl+F4"}))
+      return fail("the control menu holds " + seen.join(", "));
+    const int choice = pick(4);
+    const bool activeInView = !sub->isMinimized();
+    const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_N, Qt::Key_X, Qt::Key_C};
+    const char* names[] = {"Escape", "n (Minimize)", "x (Maximize)", "c (Close)"};
+    noteMore(names[choice]);
+    auto press = [menu = QPointer<QMenu>(menu), key = keys[choice]] {
+      if (menu)
+        QTest::keyClick(menu, key);
+    };
+    if (choice == 3)
+      return expectSubCloses(sub, press);
+    press();
+    qvtest::Session::settle();
+    // A disabled entry (Minimize on an icon) leaves the menu open; Escape closes it.
+    if (QApplication::activePopupWidget() == menu && choice != 0) {
+      noteMore("(disabled) Escape");
+      QTest::keyClick(menu, Qt::Key_Escape);
+      qvtest::Session::settle();
+    }
+    if (QApplication::activePopupWidget())
+      return fail("the control menu stayed open");
+    // An icon that the user clicked may be active; one just minimized gives way.
+    return choice == 1 && activeInView ? checkActiveInView() : true;
+  }
+
+  // An icon is dragged by its title somewhere else in the client area, and stays minimized.
+  bool dragIcon() {
+    // Behind a maximized sheet the icons are out of reach.
+    std::vector<QMdiSubWindow*> icons;
+    for (QMdiSubWindow* sub : subs()) {
+      if (sub->isMaximized())
+        return false;
+      if (sub->isMinimized())
+        icons.push_back(sub);
+    }
+    if (icons.empty())
+      return false;
+    // Once the area has changed its size, Qt's own lining up of the icons may come between.
+    const bool relining = resizeProbe_.resized;
+    resizeProbe_.resized = false;
+    QMdiSubWindow* icon = icons[static_cast<std::size_t>(pick(static_cast<int>(icons.size())))];
+    const QPoint grab(icon->width() / 3, icon->height() / 2);
+    const QPoint to(pick(std::max(1, mdi_->viewport()->width() - icon->width())),
+                    pick(std::max(1, mdi_->viewport()->height() - icon->height())));
+    note(QString("drag icon %1 to %2,%3").arg(describe(icon)).arg(to.x()).arg(to.y()));
+    const QPoint from = icon->pos();
+    // The pointer comes over the title first: that is where the sub-window learns it may move.
+    // Events sent straight to the icon: a synthesized press right after an earlier click on it
+    // would read as a double click, which restores it.
+    auto send = [icon](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                       Qt::MouseButtons held) {
+      QMouseEvent event(type, QPointF(at), QPointF(icon->mapToGlobal(at)), button, held,
+                        Qt::NoModifier);
+      QApplication::sendEvent(icon, &event);
+    };
+    send(QEvent::MouseMove, grab, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, grab + to - from, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, icon->mapFromParent(to) + grab, Qt::LeftButton, Qt::NoButton);
+    qvtest::Session::settle();
+    if (!icon->isMinimized())
+      return fail("a dragged icon is no longer minimized");
+    if (relining && icon->pos() == from && onIconSlot(icon))
+      ++relined_;
+    else if (icon->pos() == from && to != from)
+      return fail(QString("the icon did not move from %1,%2 (%3 x %4)")
+                      .arg(from.x())
+                      .arg(from.y())
+                      .arg(icon->width())
+                      .arg(icon->height()));
+    return true;
+  }
+
+  // More Windows... lists every window in opening order; one is picked with the arrow keys and
+  // Enter (and comes back active and restored), or the list is cancelled.
+  bool moreWindows() {
+    const QList<QMdiSubWindow*> all = subs();
+    if (all.size() <= 9)
+      return false;
+    QMenu* menu = s_.action({"&Window"})->menu();
+    emit menu->aboutToShow();
+    qvtest::Session::settle();
+    QAction* more = menu->actions().isEmpty() ? nullptr : menu->actions().last();
+    emit menu->aboutToHide();
+    if (!more || more->text() != "&More Windows...")
+      return fail("no More Windows... with more than nine windows open");
+    note("menu &Window > &More Windows...");
+    more->trigger();
+    qvtest::Session::settle();
+    auto* dialog = dynamic_cast<rt::WindowListDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+      return fail("More Windows... opened no list");
+    QListWidget* list = dialog->list();
+    if (list->count() != all.size())
+      return fail(
+          QString("the list holds %1 windows, %2 are open").arg(list->count()).arg(all.size()));
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->text() != all[i]->windowTitle())
+        return fail("the list names the windows in another order");
+    if (list->currentRow() != all.indexOf(mdi_->currentSubWindow()))
+      return fail("the list does not start on the active window");
+    if (pick(5) == 0) {
+      noteMore("Escape");
+      QTest::keyClick(list, Qt::Key_Escape);
+      qvtest::Session::settle();
+      return QApplication::activeModalWidget() ? fail("the list stayed open") : true;
+    }
+    const int row = pick(static_cast<int>(all.size()));
+    noteMore(QString("row %1 Enter").arg(row + 1));
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+      QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    qvtest::Session::settle();
+    if (QApplication::activeModalWidget())
+      return fail("the list stayed open after Enter");
+    if (mdi_->currentSubWindow() != all[row] || all[row]->isMinimized())
+      return fail("the window picked from the list is not active and restored");
+    return true;
+  }
+
+  // Whether an icon stands where Qt lines icons up: in rows from the bottom-left corner.
+  bool onIconSlot(QMdiSubWindow* icon) const {
+    const int height = mdi_->viewport()->height();
+    return icon->width() > 0 && icon->height() > 0 && icon->x() % icon->width() == 0 &&
+           (height - icon->y()) % icon->height() == 0 && icon->y() + icon->height() <= height;
+  }
+
+  // The active window is one in view whenever a window is not minimized.
+  bool checkActiveInView() {
+    QMdiSubWindow* active = mdi_->currentSubWindow();
+    if (!active || !active->isMinimized())
+      return true;
+    for (QMdiSubWindow* sub : subs())
+      if (!sub->isMinimized())
+        return fail("an icon is active while " + describe(sub) + " is in view");
+    return true;
+  }
+
   // --- Expected effects ----------------------------------------------------------------------
 
   bool expectNothing(const std::function<void()>& how) {
@@ -863,7 +1098,6 @@ class RandomUser {
     const auto count = std::count_if(sheets_.begin(), sheets_.end(),
                                      [kind](const SheetModel& o) { return o.kind == kind; });
     sheets_.back().title = QString("%1:%2").arg(kKinds[kind - 1]).arg(count);
-    lastOpened_ = sheets_.back().sheet;
     ++opened_;
     maxSheets_ = std::max(maxSheets_, static_cast<int>(sheets_.size()));
     noteMore("-> \"" + sheets_.back().title + "\"");
@@ -963,8 +1197,7 @@ class RandomUser {
       return true;
     }
     // The tree mirrors the menu whose creation ran last: the frame's until a sheet opens, then
-    // the menu of the sheet opened last, which is gone once that sheet has closed.
-    const bool menuGone = !lastOpened_.isNull() && !lastOpened_.isValid();
+    // the menu of the sheet opened last, and the frame's again once that sheet has closed.
     const QList<QMdiSubWindow*> before = subs();
     how();
     qvtest::Session::settle();
@@ -980,16 +1213,12 @@ class RandomUser {
     treePresses_ = 0;
     if (mdi_->currentSubWindow() != tree_)
       return fail("the menu tree is not the active window");
-    if (menuGone) {
-      noteMore("(its menu is gone: 20502)");
-      expectedErrors_.push_back(rt::NullObjectReference);
-    }
-    treeItems_ = menuGone ? 0 : kMenuItems;
+    treeItems_ = kMenuItems;
     const long items = tree->tv_1->itemCount().value();
     if (items != treeItems_)
       return fail(QString("the menu tree holds %1 items, %2 expected").arg(items).arg(treeItems_));
     auto* view = qobject_cast<QTreeWidget*>(tree->tv_1->view()->widget.data());
-    if (!view || view->topLevelItemCount() != (menuGone ? 0 : 5))
+    if (!view || view->topLevelItemCount() != 5)
       return fail("the menu tree does not show the five menu titles at its root");
     return true;
   }
@@ -997,41 +1226,93 @@ class RandomUser {
   bool expectArrangement(int which, const std::function<void()>& how) {
     if (!activeIsSheet())
       return fail("an arrangement is enabled without an active sheet");
-    if (!expectNothing(how))
-      return false;
-    const QRect client = mdi_->viewport()->rect();
-    std::vector<QMdiSubWindow*> normal;
+    // After the area changed its size Qt lines the icons up again on a timer of its own, which
+    // may fire during the arrangement.
+    const bool relining = resizeProbe_.resized;
+    resizeProbe_.resized = false;
+    // Where the icons are, and the top of the rows that Arrange Icons would line them up in.
+    iconsBefore_.clear();
+    int iconCount = 0;
+    QSize iconSize;
     for (QMdiSubWindow* sub : subs())
-      if (!sub->isMinimized())
-        normal.push_back(sub);
-    int widths = 0, heights = 0;
-    for (QMdiSubWindow* sub : normal) {
+      if (sub->isMinimized()) {
+        iconsBefore_[sub] = sub->pos();
+        iconSize = sub->size();
+        ++iconCount;
+      }
+    {
+      const QRect client = mdi_->viewport()->rect();
+      const int perRow = std::max(1, client.width() / std::max(1, iconSize.width()));
+      const int rows = (iconCount + perRow - 1) / perRow;
+      iconRowTop_ = client.height() - rows * iconSize.height();
+    }
+    const QList<QMdiSubWindow*> before = subs();
+    QMdiSubWindow* wasActive = mdi_->currentSubWindow();
+    const QSize viewport = mdi_->viewport()->size();
+    const bool wasMaximized = std::any_of(before.begin(), before.end(),
+                                          [](QMdiSubWindow* sub) { return sub->isMaximized(); });
+    how();
+    qvtest::Session::settle();
+    if (!sameWindows(subs(), before))
+      return fail("the open windows changed");
+    // An active icon gives way to a sheet in view; otherwise the active window stays.
+    if (!wasActive->isMinimized() && mdi_->currentSubWindow() != wasActive)
+      return fail("the active window changed");
+    // Tiles, layer and cascade keep to the client area above the row of icons, never covering an
+    // icon; a tile may reach past the client area only where the sheets' minimum size asks for
+    // it. The icons stay where they were, and the active window is one in view.
+    const QRect client = mdi_->viewport()->rect();
+    std::vector<QMdiSubWindow*> normal, icons;
+    for (QMdiSubWindow* sub : subs())
+      (sub->isMinimized() ? icons : normal).push_back(sub);
+    // Scroll bars that come or go resize the client area, and Qt lines the icons up again along
+    // its new bottom edge, as it does when a maximized sheet is restored.
+    const bool resized = mdi_->viewport()->size() != viewport;
+    for (QMdiSubWindow* icon : icons)
+      if (icon->pos() != iconsBefore_.value(icon, icon->pos()) && which != 4 && !resized &&
+          !wasMaximized && !(relining && onIconSlot(icon)))
+        return fail(QString("an arrangement moved the icon of %1 from %2,%3 to %4,%5 (area %6x%7)")
+                        .arg(describe(icon))
+                        .arg(iconsBefore_.value(icon).x())
+                        .arg(iconsBefore_.value(icon).y())
+                        .arg(icon->x())
+                        .arg(icon->y())
+                        .arg(viewport.width())
+                        .arg(viewport.height()));
+    if (!normal.empty() && mdi_->currentSubWindow() && mdi_->currentSubWindow()->isMinimized())
+      return fail("after an arrangement the active window is an icon");
+    long area = 0;
+    for (std::size_t i = 0; i < normal.size(); ++i) {
+      QMdiSubWindow* sub = normal[i];
       if (which != 4 && sub->isMaximized())  // Arrange Icons moves the minimized ones only
         return fail("a sheet stayed maximized through an arrangement");
-      widths += sub->width();
-      heights += sub->height();
-      switch (which) {
-        case 0:  // Tile Vertical: side by side, each the full height
-          if (sub->geometry().top() != 0 || sub->height() != client.height())
-            return fail("Tile Vertical: a sheet is not the client area's height");
-          break;
-        case 1:  // Tile Horizontal: one above the other, each the full width
-          if (sub->geometry().left() != 0 || sub->width() != client.width())
-            return fail("Tile Horizontal: a sheet is not the client area's width");
-          break;
-        case 2:  // Layer: every sheet fills the client area
-          if (sub->geometry() != client)
-            return fail("Layer: a sheet does not fill the client area");
-          break;
-        default:
-          break;
+      if (which == 4)
+        continue;
+      for (QMdiSubWindow* icon : icons)
+        if (sub->geometry().intersects(icon->geometry()) && icon->geometry().top() >= iconRowTop_)
+          return fail(describe(sub) + " covers the icon of " + describe(icon));
+      if (which <= 1) {
+        const QSize least = sub->minimumSizeHint();
+        if (sub->width() < least.width() || sub->height() < least.height())
+          return fail("a tile is smaller than its sheet allows");
+        for (std::size_t j = i + 1; j < normal.size(); ++j)
+          if (sub->geometry().intersects(normal[j]->geometry()))
+            return fail("two tiles overlap");
+        area += long(sub->width()) * sub->height();
+      } else if (which == 2 && sub->pos() != normal.front()->pos()) {
+        return fail("Layer: the sheets do not share one place");
+      } else if (which == 3 && !client.contains(sub->pos())) {
+        return fail("Cascade: a sheet lies outside the client area");
       }
     }
-    if (!normal.empty()) {
-      if (which == 0 && widths != client.width())
-        return fail("Tile Vertical: the sheets do not share the width");
-      if (which == 1 && heights != client.height())
-        return fail("Tile Horizontal: the sheets do not share the height");
+    // Tiles that fit share the space above the icons without a gap.
+    if (which <= 1 && !normal.empty() && !resized) {
+      const QRect above(0, 0, client.width(), iconRowTop_);
+      bool inside = true;
+      for (QMdiSubWindow* sub : normal)
+        inside = inside && above.contains(sub->geometry());
+      if (inside && area != long(above.width()) * above.height())
+        return fail("the tiles leave part of the client area above the icons empty");
     }
     return true;
   }
@@ -1387,12 +1668,16 @@ class RandomUser {
   QTemporaryDir printDir_;
 
   std::vector<SheetModel> sheets_;
-  rt::Ref<w_quorvenda_basesheet> lastOpened_;
   QPointer<QMdiSubWindow> tree_;
   int treePresses_ = 0;
   long treeItems_ = 0;
   ToolbarModel toolbar_;
   std::vector<int> expectedErrors_;
+  ResizeProbe resizeProbe_;
+  int relined_ = 0;  // drags that Qt undid by lining the icons up after a resize or a close
+  // Icons before an arrangement, and the top of the rows of icons.
+  QHash<QMdiSubWindow*, QPoint> iconsBefore_;
+  int iconRowTop_ = 0;
   std::size_t boxes_ = 0;
   int printJobs_ = 0, printJobsExpected_ = 0;
   int printSetups_ = 0, printSetupsExpected_ = 0;

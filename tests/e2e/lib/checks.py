@@ -126,7 +126,10 @@ def check_window_list(t: e2e.Test, window_title: atspi.Accessible, titles: Seque
     t.check(extra and extra[0].get_role() == Role.SEPARATOR,
             "a separator before the list of windows", str([atspi.describe(e) for e in extra]))
     entries = extra[1:]
-    want = [f"{n} {title}" if n < 10 else title for n, title in enumerate(titles, start=1)]
+    # The first nine windows, then "More Windows..." for the list of all of them.
+    want = [f"{n} {title}" for n, title in enumerate(titles[:9], start=1)]
+    if len(titles) > 9:
+        want.append("More Windows...")
     t.check_equal([atspi.name(e) for e in entries], want, "the windows listed in the Window menu")
     for e in entries:
         t.check(e.get_role() in (Role.CHECK_MENU_ITEM, Role.RADIO_MENU_ITEM, Role.MENU_ITEM) and

@@ -1,0 +1,88 @@
+#include "platform/sheet_keys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace rt {
+
+namespace {
+
+QAction* addKey(QMainWindow* main, const QKeySequence& key, std::function<void()> fn) {
+  auto* action = new QAction(main);
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(action, &QAction::triggered, main, std::move(fn));
+  main->addAction(action);
+  return action;
+}
+
+// Alt pressed and released alone: the menu bar takes the keyboard with its first title lit.
+void menuBarKeyboardMode(QMainWindow* main) {
+  if (!main->menuBar() || !main->menuBar()->isVisible())
+    return;
+  QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+  QApplication::sendEvent(main, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  QApplication::sendEvent(main, &release);
+}
+
+}  // namespace
+
+QMdiSubWindow* steppedSubWindow(QMdiArea* area, int step) {
+  const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+  if (windows.isEmpty())
+    return nullptr;
+  const auto n = windows.size();
+  const auto at = windows.indexOf(area->currentSubWindow());
+  if (at < 0)
+    return windows[step > 0 ? 0 : n - 1];
+  return windows[((at + step) % n + n) % n];
+}
+
+void installSheetKeys(QMainWindow* main, QMdiArea* area) {
+  QPointer<QMdiArea> mdi(area);
+  addKey(main, QKeySequence(Qt::CTRL | Qt::Key_F4), [mdi] {
+    // Through the window's own closing, which runs its close event.
+    if (QMdiSubWindow* sub = mdi ? mdi->currentSubWindow() : nullptr)
+      sub->close();
+  });
+  addKey(main, QKeySequence(Qt::CTRL | Qt::Key_F6), [mdi] {
+    if (QMdiSubWindow* next = mdi ? steppedSubWindow(mdi, 1) : nullptr)
+      mdi->setActiveSubWindow(next);
+  });
+  addKey(main, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), [mdi] {
+    if (QMdiSubWindow* previous = mdi ? steppedSubWindow(mdi, -1) : nullptr)
+      mdi->setActiveSubWindow(previous);
+  });
+  addKey(main, QKeySequence(Qt::ALT | Qt::Key_Minus), [mdi] {
+    if (QMdiSubWindow* sub = mdi ? mdi->currentSubWindow() : nullptr)
+      sub->showSystemMenu();
+  });
+  QPointer<QMainWindow> frame(main);
+  addKey(main, QKeySequence(Qt::Key_F10), [frame] {
+    if (frame)
+      menuBarKeyboardMode(frame);
+  });
+}
+
+void prepareControlMenu(QMdiSubWindow* sub) {
+  QMenu* menu = sub->systemMenu();
+  if (!menu)
+    return;
+  for (QAction* action : menu->actions()) {
+    action->setShortcut(QKeySequence());
+    const QString text = action->text().section('\t', 0, 0);
+    if (text == QStringLiteral("Stay on &Top")) {
+      menu->removeAction(action);
+    } else if (text == QStringLiteral("&Close")) {
+      // Shown, not bound: the frame's Ctrl+F4 closes whichever window is active.
+      action->setText(QStringLiteral("&Close\tCtrl+F4"));
+    }
+  }
+}
+
+}  // namespace rt

@@ -1,0 +1,272 @@
+// The frame's client area as desktop MDI users know it: the keys for its windows, the Window
+// menu's list and the list of every window, tiles for many sheets, minimized sheets in sight.
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <algorithm>
+#include <set>
+
+#include "app/globals.h"
+#include "app/w_quorvenda_frame.h"
+#include "menutree/w_menutree.h"
+#include "platform/window_list_dialog.h"
+#include "support/test_support.h"
+
+namespace {
+
+const QString k1 = "Untitled for Sheet 1";
+const QString k2 = "Untitled for Sheet 2";
+const QString k3 = "Untitled for Sheet 3";
+
+QList<QMdiSubWindow*> openSheets(qvtest::Session& s, int n) {
+  QList<QMdiSubWindow*> subs;
+  const QString kinds[] = {k1, k2, k3};
+  for (int i = 0; i < n; ++i)
+    subs << s.openSheet(kinds[i % 3]);
+  return subs;
+}
+
+void key(qvtest::Session& s, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QApplication::setActiveWindow(s.mainWindow());
+  QTest::keyClick(s.mainWindow(), k, modifiers);
+  qvtest::Session::settle();
+}
+
+// The entries that the Window menu lists after its commands, as it shows them now.
+QList<QAction*> windowEntries(qvtest::Session& s) {
+  QMenu* menu = s.action({"&Window"})->menu();
+  emit menu->aboutToShow();
+  qvtest::Session::settle();
+  QList<QAction*> entries;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator())
+      entries.clear();
+    else
+      entries << a;
+  }
+  emit menu->aboutToHide();
+  return entries;
+}
+
+bool overlap(const QList<QMdiSubWindow*>& subs) {
+  for (int i = 0; i < subs.size(); ++i)
+    for (int j = i + 1; j < subs.size(); ++j)
+      if (subs[i]->geometry().intersects(subs[j]->geometry()))
+        return true;
+  return false;
+}
+
+}  // namespace
+
+class TestClientArea : public QObject {
+  Q_OBJECT
+ private slots:
+  void ctrlF6StepsThroughEveryWindowInOpeningOrder() {
+    qvtest::Session s;
+    QList<QMdiSubWindow*> subs = openSheets(s, 4);
+    s.choose({"主演", "主演1", "歌曲"});
+    subs << s.mdi()->currentSubWindow();
+    subs[1]->showMinimized();
+    s.mdi()->setActiveSubWindow(subs[0]);
+    qvtest::Session::settle();
+    for (int press = 1; press <= 2 * subs.size(); ++press) {
+      key(s, Qt::Key_F6, Qt::ControlModifier);
+      QCOMPARE(s.mdi()->currentSubWindow(), subs[press % subs.size()]);
+    }
+    for (int press = 1; press <= subs.size(); ++press) {
+      key(s, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+      QCOMPARE(s.mdi()->currentSubWindow(), subs[(2 * subs.size() - press) % subs.size()]);
+    }
+    QVERIFY(s.errors.empty());
+  }
+
+  void ctrlF4ClosesTheActiveWindowWhateverItIs() {
+    qvtest::Session s;
+    QList<QMdiSubWindow*> subs = openSheets(s, 2);
+    s.choose({"主演", "主演1", "歌曲"});
+    QVERIFY(rt::IsValid(global::w_menutree) && global::w_menutree->isOpen());
+    key(s, Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(!global::w_menutree.isValid() || !global::w_menutree->isOpen());
+    QCOMPARE(s.mdi()->subWindowList().size(), 2);
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 2);
+    key(s, Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 1);
+    // Ctrl+W stays File > Close.
+    key(s, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 0);
+    QVERIFY(s.errors.empty());
+  }
+
+  void altMinusOpensTheActiveSheetsControlMenu() {
+    qvtest::Session s;
+    QMdiSubWindow* sub = openSheets(s, 1).first();
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : menu->actions())
+          if (!a->isSeparator() && a->isVisible())
+            seen << a->text();
+        menu->close();
+      }
+    });
+    key(s, Qt::Key_Minus, Qt::AltModifier);
+    QCOMPARE(seen, QStringList({"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize",
+                                "&Close\tCtrl+F4"}));
+    for (QAction* a : sub->systemMenu()->actions())
+      QVERIFY(a->shortcut().isEmpty());
+  }
+
+  void windowMenuListsNineThenMoreWindows() {
+    qvtest::Session s;
+    QList<QMdiSubWindow*> subs = openSheets(s, 12);
+    s.mdi()->setActiveSubWindow(subs[4]);
+    qvtest::Session::settle();
+    QList<QAction*> entries = windowEntries(s);
+    QCOMPARE(entries.size(), 10);
+    for (int i = 0; i < 9; ++i) {
+      QCOMPARE(entries[i]->text(), QString("&%1 %2").arg(i + 1).arg(subs[i]->windowTitle()));
+      // A check mark on the active one only, no empty box before the others.
+      QCOMPARE(entries[i]->isCheckable(), i == 4);
+      QCOMPARE(entries[i]->isChecked(), i == 4);
+    }
+    QCOMPARE(entries[9]->text(), QString("&More Windows..."));
+
+    // The list holds every window in the same order, the active one picked; the tenth, minimized,
+    // is chosen with the arrow keys and Enter, and comes back restored and active.
+    subs[9]->showMinimized();
+    s.mdi()->setActiveSubWindow(subs[4]);
+    qvtest::Session::settle();
+    entries = windowEntries(s);
+    entries[9]->trigger();
+    auto* dialog = dynamic_cast<rt::WindowListDialog*>(QApplication::activeModalWidget());
+    QVERIFY(dialog);
+    QListWidget* list = dialog->list();
+    QCOMPARE(list->count(), 12);
+    for (int i = 0; i < 12; ++i)
+      QCOMPARE(list->item(i)->text(), subs[i]->windowTitle());
+    QCOMPARE(list->currentRow(), 4);
+    for (int i = 0; i < 5; ++i)
+      QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    qvtest::Session::settle();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(s.mdi()->currentSubWindow(), subs[9]);
+    QVERIFY(!subs[9]->isMinimized());
+  }
+
+  void tilesOfManySheetsMakeANearSquareGrid_data() {
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");  // in the fullest column or row
+    QTest::newRow("3 vertical") << 3 << true << 3 << 1;
+    QTest::newRow("3 horizontal") << 3 << false << 1 << 3;
+    QTest::newRow("4 vertical") << 4 << true << 2 << 2;
+    QTest::newRow("5 vertical") << 5 << true << 3 << 2;
+    QTest::newRow("5 horizontal") << 5 << false << 2 << 3;
+    QTest::newRow("10 vertical") << 10 << true << 4 << 3;
+    QTest::newRow("10 horizontal") << 10 << false << 3 << 4;
+  }
+  void tilesOfManySheetsMakeANearSquareGrid() {
+    QFETCH(int, sheets);
+    QFETCH(bool, vertical);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    qvtest::Session s;
+    s.mainWindow()->showNormal();
+    s.mainWindow()->resize(1400, 1000);
+    qvtest::Session::settle();
+    QList<QMdiSubWindow*> subs = openSheets(s, sheets);
+    s.choose({"&Window", vertical ? "Tile &Vertical" : "Tile &Horizontal"});
+    const QRect client = s.mdi()->viewport()->rect();
+    std::set<int> lefts, tops;
+    long area = 0;
+    for (QMdiSubWindow* sub : subs) {
+      lefts.insert(sub->x());
+      tops.insert(sub->y());
+      area += long(sub->width()) * sub->height();
+      QVERIFY(client.contains(sub->geometry()));
+    }
+    QVERIFY(!overlap(subs));
+    QCOMPARE(area, long(client.width()) * client.height());
+    if (vertical) {
+      QCOMPARE(int(lefts.size()), columns);
+      // Columns first: the last sheet stands under the one before, in the last column.
+      if (rows > 1)
+        QVERIFY(subs[sheets - 1]->x() == subs[sheets - 2]->x() &&
+                subs[sheets - 1]->y() > subs[sheets - 2]->y());
+    } else {
+      QCOMPARE(int(tops.size()), rows);
+      if (columns > 1)
+        QVERIFY(subs[sheets - 1]->y() == subs[sheets - 2]->y() &&
+                subs[sheets - 1]->x() > subs[sheets - 2]->x());
+    }
+  }
+
+  // A grid that would make sheets smaller than they allow reaches past the client area, which
+  // then scrolls.
+  void tilesAreNeverSmallerThanASheetAllowsAndTheAreaScrolls() {
+    qvtest::Session s;
+    s.mainWindow()->showNormal();
+    s.mainWindow()->resize(500, 400);
+    qvtest::Session::settle();
+    QList<QMdiSubWindow*> subs = openSheets(s, 30);
+    s.choose({"&Window", "Tile &Vertical"});
+    for (QMdiSubWindow* sub : subs) {
+      QVERIFY(sub->width() >= sub->minimumSizeHint().width());
+      QVERIFY(sub->height() >= sub->minimumSizeHint().height());
+    }
+    QVERIFY(!overlap(subs));
+    QVERIFY(s.mdi()->horizontalScrollBar()->isVisible() ||
+            s.mdi()->verticalScrollBar()->isVisible());
+  }
+
+  // Minimize the active sheet, tile, close: what closes is the sheet the user sees active.
+  void theActiveSheetIsOneInViewAfterMinimizingAndArranging() {
+    qvtest::Session s;
+    QList<QMdiSubWindow*> subs = openSheets(s, 3);
+    subs[2]->showMinimized();
+    qvtest::Session::settle();
+    QCOMPARE(s.mdi()->currentSubWindow(), subs[1]);
+    for (const char* item : {"Tile &Vertical", "Tile &Horizontal", "&Layer", "&Cascade"}) {
+      s.mdi()->setActiveSubWindow(subs[2]);  // an icon made active by the user
+      s.choose({"&Window", item});
+      QVERIFY(s.mdi()->currentSubWindow() != subs[2]);
+      QVERIFY(!s.mdi()->currentSubWindow()->isMinimized());
+      QVERIFY(subs[2]->isMinimized());
+      QVERIFY(!subs[2]->geometry().intersects(subs[0]->geometry()));
+      QVERIFY(!subs[2]->geometry().intersects(subs[1]->geometry()));
+    }
+    QMdiSubWindow* active = s.mdi()->currentSubWindow();
+    s.choose({"&File", "&Close"});
+    QVERIFY(!s.mdi()->subWindowList().contains(active));
+    QVERIFY(s.mdi()->subWindowList().contains(subs[2]));
+    // Only icons left: one of them stays active.
+    s.mdi()->currentSubWindow()->showMinimized();
+    qvtest::Session::settle();
+    QVERIFY(s.mdi()->currentSubWindow());
+  }
+
+  void aMinimizedSheetShowsItsWholeTitleOnHover() {
+    qvtest::Session s;
+    QMdiSubWindow* sub = openSheets(s, 2).last();
+    sub->showMinimized();
+    qvtest::Session::settle();
+    QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), sub->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(sub, &tip);
+    QCOMPARE(QToolTip::text(), sub->windowTitle());
+    QToolTip::hideText();
+  }
+};
+
+QTEST_MAIN(TestClientArea)
+#include "test_client_area.moc"

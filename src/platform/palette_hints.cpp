@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -33,6 +34,34 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
 }
 
 }  // namespace
+
+namespace {
+xcb_connection_t* x11Connection() {
+  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+}  // namespace
+
+bool positionOnDisplay(QWidget* palette, QPoint* where) {
+  xcb_connection_t* connection = x11Connection();
+  if (!connection || !palette || !palette->internalWinId())
+    return false;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (!screen)
+    return false;
+  xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+      connection,
+      xcb_translate_coordinates(connection, static_cast<xcb_window_t>(palette->internalWinId()),
+                                screen->root, 0, 0),
+      nullptr);
+  if (!reply)
+    return false;
+  *where = QPoint(reply->dst_x, reply->dst_y);
+  std::free(reply);
+  return true;
+}
 
 void restrictWindowManagerActions(QWidget* palette) {
   // Only on X itself: other platforms may answer for X too, without a connection of their own.

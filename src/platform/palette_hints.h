@@ -1,6 +1,7 @@
 #pragma once
 // What the window manager may do to a tool palette. Private to the platform layer.
 
+class QPoint;
 class QWidget;
 
 namespace rt {
@@ -10,5 +11,9 @@ namespace rt {
 // minimizes the parent window with a window that belongs to it, so minimizing a palette would
 // minimize the whole frame. Does nothing where the window system offers no such hints.
 void restrictWindowManagerActions(QWidget* palette);
+
+// Where the X server has the palette's window, in root coordinates; false where there is no
+// X connection or no answer.
+bool positionOnDisplay(QWidget* palette, QPoint* where);
 
 }  // namespace rt

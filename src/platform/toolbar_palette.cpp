@@ -101,7 +101,9 @@ class PaletteTitleBar : public QWidget {
     // where Qt last heard the window was, which lags behind while the window moves with the
     // pointer (a drop would then be judged a step short of where the pointer let go).
     pressedAt_ = QCursor::pos();
-    grabOffset_ = pressedAt_ - palette_->pos();
+    // Where in the palette it was taken hold of, from the press itself: the palette's own
+    // position as Qt knows it can be stale (see showEvent).
+    grabOffset_ = mapTo(palette_, event->position().toPoint());
     pressed_ = true;
     dragging_ = false;
   }
@@ -156,6 +158,9 @@ ToolbarPalette::ToolbarPalette(QWidget* frame, FrameChrome* chrome)
   closeBox_ = title->closeBox();
   layout->addWidget(titleBar_);
   setAttribute(Qt::WA_DeleteOnClose, false);
+  settle_.setSingleShot(true);
+  settle_.setInterval(300);
+  connect(&settle_, &QTimer::timeout, this, &ToolbarPalette::checkPosition);
   // Showing it must not take the keyboard from the dialog that floated it.
   setAttribute(Qt::WA_ShowWithoutActivating);
   // A Wayland compositor gives it the keyboard all the same: there it hands the keyboard back.
@@ -226,6 +231,24 @@ void ToolbarPalette::showEvent(QShowEvent* event) {
   // window manager first looks.
   restrictWindowManagerActions(this);
   QFrame::showEvent(event);
+  settle_.start();  // see moveEvent
+}
+
+void ToolbarPalette::moveEvent(QMoveEvent* event) {
+  QFrame::moveEvent(event);
+  // Under load, openbox maps a palette where it was asked to, but Qt may take the position of
+  // the window inside the window manager's frame, (0, 0), for its own: pointer positions and
+  // what a screen reader is told are then off by that much. Once the palette has come to rest,
+  // Qt is told where the display has it.
+  settle_.start();
+}
+
+void ToolbarPalette::checkPosition() {
+  QPoint onDisplay;
+  QWindow* window = windowHandle();
+  if (window && isVisible() && positionOnDisplay(this, &onDisplay) &&
+      onDisplay != window->position())
+    window->setPosition(onDisplay);
 }
 
 void ToolbarPalette::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 
 class QToolButton;
@@ -37,8 +38,11 @@ class ToolbarPalette : public QFrame {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
+  void checkPosition();
+  QTimer settle_;  // runs from the last move until the palette is at rest
   QPointer<FrameChrome> chrome_;
   QWidget* titleBar_ = nullptr;
   QToolButton* closeBox_ = nullptr;

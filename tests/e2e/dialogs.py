@@ -9,6 +9,8 @@ dialog, cancelled). Every opening reads the settings afresh.
 usage (inside tests/e2e/lib/session.sh): dialogs.py PROGRAM
 """
 
+import time
+
 import atspi
 import checks
 import e2e
@@ -165,6 +167,13 @@ def palette_close_box(palette):
     return box
 
 
+def palette_above(palette: int, frame: int) -> bool:
+    """Whether the window manager stacks the palette's window above the frame's."""
+    out = x11._run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False)
+    order = [int(v, 16) for v in out.split("#", 1)[1].split(",")] if "#" in out else []
+    return palette in order and frame in order and order.index(palette) > order.index(frame)
+
+
 def tooltip_shown(app) -> str:
     for w in atspi.top_levels(app):
         if w.get_role() == Role.TOOL_TIP and atspi.has_state(w, "showing"):
@@ -313,6 +322,17 @@ def test_toolbars(t: e2e.Test) -> None:
     d.wait_closed()
 
     t.step("the floating window's own close box hides the toolbar; the dialog then offers Show")
+    # The palette is above the frame once the dialog has gone, and where the program (and so a
+    # screen reader) has it is where the window manager put it.
+    fid = prog.window(FLOAT_TITLE, timeout=5)
+    prog.wait(lambda: palette_above(fid, wid), 5, what="the palette to be above the frame")
+    for _ in range(50):
+        if ui.extents(bar.floating_window())[:2] == x11.geometry(fid)[:2]:
+            break
+        time.sleep(0.1)
+    else:
+        t.check(False, "the program knows where its palette is",
+                f"{ui.extents(bar.floating_window())} against {x11.geometry(fid)}")
     scr.click(palette_close_box(bar.floating_window()), settle=0)
     bar.wait_edge("hidden", "the floating window's close box")
     d.open("keys")

@@ -15,6 +15,7 @@
 
 #include "platform/accessible_views.h"
 #include "platform/application.h"
+#include "platform/frame_focus.h"
 #include "platform/menu.h"
 #include "platform/menu_view.h"
 #include "platform/qt_text.h"
@@ -109,6 +110,7 @@ FrameChrome::FrameChrome(Window& frame, QMainWindow* main, bool withMicroHelp)
     main->statusBar()->setSizeGripEnabled(true);
   }
   applyToolbarOptions();
+  keepFrameFocus(main);
 }
 
 FrameChrome::~FrameChrome() {
@@ -129,6 +131,7 @@ FrameChrome* FrameChrome::showing(const Menu* menu) {
 void FrameChrome::attachMdiArea(QMdiArea* area) {
   mdi_ = area;
   connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { refresh(); });
+  keepSheetFocus(main_, area);
 }
 
 void FrameChrome::refresh() {

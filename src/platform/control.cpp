@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <algorithm>
 #include <vector>
 
@@ -72,6 +73,31 @@ void followText(Property<String>& text, W* widget) {
       guard->setText(widgetText(v));
   });
 }
+
+// A radio button's access key checks it before the focus moves to it. Qt focuses the button at
+// once and clicks it a moment later (its press animation): a screen reader, which names the
+// focused button with its state and takes no later check of a radio button for news, would
+// say "not selected" of the button just chosen.
+class CheckBeforeFocus : public QObject {
+ public:
+  explicit CheckBeforeFocus(QRadioButton* radio) : QObject(radio), radio_(radio) {
+    radio->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == radio_ && event->type() == QEvent::Shortcut && radio_->isEnabled() &&
+        !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+      if (!radio_->isChecked())
+        radio_->click();
+      if (radio_)
+        radio_->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPointer<QRadioButton> radio_;
+};
 
 }  // namespace
 
@@ -228,6 +254,7 @@ std::unique_ptr<ControlView> RadioButton::makeView() {
   radio->setChecked(checked.stored().isTrue());
   applyColours(radio, *this);
   view->widget = radio;
+  new CheckBeforeFocus(radio);
   QPointer<QRadioButton> guard(radio);
   // The runtime makes the clicked button the checked one of its group before `clicked` runs.
   QObject::connect(radio, &QRadioButton::toggled, [this](bool on) {

@@ -40,8 +40,10 @@ class TreeRowAccessible : public QAccessibleInterface, public QAccessibleActionI
       return QString();
     if (t == QAccessible::Name)
       return index_.data(Qt::DisplayRole).toString();
-    if (t == QAccessible::Description)
-      return index_.data(Qt::AccessibleDescriptionRole).toString();
+    if (t == QAccessible::Description) {
+      const QString own = index_.data(Qt::AccessibleDescriptionRole).toString();
+      return own.isEmpty() ? placeAndCheck() : own;
+    }
     return QString();
   }
   void setText(QAccessible::Text, const QString&) override {}
@@ -115,6 +117,20 @@ class TreeRowAccessible : public QAccessibleInterface, public QAccessibleActionI
            index_.data(Qt::CheckStateRole).isValid();
   }
 
+  // What the label alone does not say: how deep the row is and whether its box is checked
+  // (a screen reader reads the check state of a row that has rows under it nowhere else).
+  QString placeAndCheck() const {
+    int level = 1;
+    for (QModelIndex up = index_.parent(); up.isValid(); up = up.parent())
+      ++level;
+    QString text = QStringLiteral("level %1").arg(level);
+    if (checkable())
+      text += index_.data(Qt::CheckStateRole).toInt() == Qt::Checked
+                  ? QStringLiteral(", checked")
+                  : QStringLiteral(", not checked");
+    return text;
+  }
+
   QPointer<QTreeWidget> view_;
   QPersistentModelIndex index_;
 };
@@ -137,8 +153,14 @@ class TreeAccessible : public QAccessibleWidget {
     QObject::connect(model, &QAbstractItemModel::rowsMoved, &receiver_, structure);
     QObject::connect(model, &QAbstractItemModel::layoutChanged, &receiver_, structure);
     QObject::connect(model, &QAbstractItemModel::modelReset, &receiver_, removed);
-    QObject::connect(view, &QTreeView::expanded, &receiver_, structure);
-    QObject::connect(view, &QTreeView::collapsed, &receiver_, structure);
+    QObject::connect(view, &QTreeView::expanded, &receiver_, [this](const QModelIndex& index) {
+      dirty_ = true;
+      announceExpansion(index);
+    });
+    QObject::connect(view, &QTreeView::collapsed, &receiver_, [this](const QModelIndex& index) {
+      dirty_ = true;
+      announceExpansion(index);
+    });
     QObject::connect(model, &QAbstractItemModel::dataChanged, &receiver_,
                      [this](const QModelIndex& topLeft, const QModelIndex& bottomRight,
                             const QList<int>& roles) { announce(topLeft, bottomRight, roles); });
@@ -239,6 +261,24 @@ class TreeAccessible : public QAccessibleWidget {
     }
   }
 
+  // The interface of a row that an assistive technology has already asked for, else null.
+  QAccessibleInterface* known(const QModelIndex& index) const {
+    const auto found = rows_.constFind(tree()->itemFromIndex(index.siblingAtColumn(0)));
+    return found == rows_.constEnd() ? nullptr : QAccessible::accessibleInterface(found.value());
+  }
+
+  // Tells assistive technologies that a row was expanded or collapsed.
+  void announceExpansion(const QModelIndex& index) {
+    QAccessibleInterface* iface = known(index);
+    if (!iface)
+      return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(iface, changed);
+    QAccessible::updateAccessibility(&event);
+  }
+
   // Tells assistive technologies that a row they know has a new check state or label.
   void announce(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                 const QList<int>& roles) {
@@ -263,6 +303,9 @@ class TreeAccessible : public QAccessibleWidget {
         changed.checked = true;
         QAccessibleStateChangeEvent event(iface, changed);
         QAccessible::updateAccessibility(&event);
+        // The description carries the check state: a screen reader says it again.
+        QAccessibleEvent described(iface, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
       }
       if (label) {
         QAccessibleEvent event(iface, QAccessible::NameChanged);

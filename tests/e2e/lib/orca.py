@@ -182,10 +182,12 @@ def start(name: str = "orca", timeout: float = 30.0) -> Orca:
         os.remove(debug_file)
     log = open(os.path.join(x11.artifacts_dir(), f"{name}.log"), "wb")
     env = dict(os.environ)
-    # Orca is a Python program whose package is named "orca" too: with this folder on its
-    # path it would import this module instead of its own.
+    # Orca's own package is named "orca" too: with this folder on its path it would import
+    # this module instead.
     env.pop("PYTHONPATH", None)
-    proc = subprocess.Popen(["orca", "--replace", "--user-prefs", prefs, "--debug-file", debug_file],
+    launcher = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launcher.py")
+    proc = subprocess.Popen(["/usr/bin/python3", launcher, "--user-prefs", prefs,
+                             "--debug-file", debug_file],
                             stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                             env=env, start_new_session=True)
     log.close()

@@ -1,0 +1,238 @@
+#!/usr/bin/python3
+"""The program used by keyboard alone with the Orca screen reader running, checked by what
+Orca says (its utterances, read from its debug file; no sound). Keys go in through X only.
+
+usage (inside tests/e2e/lib/session.sh): screen_reader.py PROGRAM PART
+  PART: menus     start-up, every menu by its access key, items, Escape out of the menu bar,
+                  the "Menu Error" box
+        sheets    opening, switching (Ctrl+Tab), closing sheets; the menus by access key with
+                  one and with many sheets, after a dialog, with the menu tree window active
+        dialogs   Toolbars and About: title and role, controls by Tab and access key with their
+                  state, closing by Enter, Escape and the close box, the focus afterwards
+        menutree  the menu tree window: its rows with label, level and check state, its text
+                  box and button
+"""
+
+import sys
+
+import e2e
+import orca
+import x11
+
+FRAME = "Frame frame."
+
+
+class Reader:
+    """The program and Orca in one session; `say(keys, *expected)` presses keys and waits for
+    each expected utterance, in any order."""
+
+    def __init__(self, t: e2e.Test):
+        self.t = t
+        t.step("start Orca, then the program")
+        self.orca = orca.start()
+        heard = self.orca.mark("the program's start")
+        self.prog = t.launch()
+        self.wid = self.prog.window("Frame", timeout=30)
+        x11.wait_maximized(self.wid)
+        x11.activate(self.wid)
+        self.check(heard, FRAME, what="start-up names the frame")
+        # Orca reads the new program's tree first; keys pressed meanwhile wait on its answers.
+        heard.settle(quiet=2.0, timeout=15.0)
+
+    def check(self, heard: orca.Heard, *expected, what: str = "", timeout: float = 12.0):
+        try:
+            lines = heard.wait_all(*expected, timeout=timeout)
+        except orca.OrcaError as e:
+            raise e2e.Failure(f"{what or heard.what}: {e}") from None
+        self.t.check(True, f"{what or heard.what}: Orca says {lines}")
+        return lines
+
+    def say(self, keys: str, *expected, what: str = "", timeout: float = 12.0) -> orca.Heard:
+        """Presses `keys` (space-separated xdotool names) and waits for each expected text."""
+        heard = self.orca.press(*keys.split())
+        if expected:
+            self.check(heard, *expected, what=what or keys, timeout=timeout)
+        return heard
+
+    def last_word(self, heard: orca.Heard, expected: str, what: str) -> None:
+        """Once Orca is quiet, `expected` is the last of the window and sheet names it said
+        (the focus stays there: no "Frame frame." after the sheet's name)."""
+        lines = heard.settle(quiet=1.5)
+        names = [line for line in lines if line.endswith(" frame.") or line == FRAME]
+        self.t.check(names and names[-1] == expected, f"{what}: the last name said is {expected!r}",
+                     f"Orca said {lines}")
+
+    def stop(self):
+        self.orca.stop()
+
+
+def menus(t: e2e.Test, r: Reader) -> None:
+    t.step("each menu opens at the first press of its access key, with no sheet open")
+    r.say("alt+f", "New.", what="Alt+F opens File at New")
+    r.say("Down", "Open...\tCtrl+O.", what="Down: the item is said with its shortcut")
+    r.say("Down", "Print Setup...", what="Down skips the disabled Close and Print")
+    r.say("Down", "Toolbars...", what="Down")
+    r.say("Escape", "File.", what="Escape closes the menu, the menu bar keeps File")
+    heard = r.say("Escape", FRAME, what="Escape leaves the menu bar: the focus is on the frame")
+    heard.settle()
+    r.say("alt+h", "About...", what="Alt+H opens Help at its one enabled item")
+    r.say("Escape Escape", FRAME, what="out of Help")
+    r.say("alt+f Right", "Untitled for Sheet 1.", what="Right opens File > New")
+    r.say("Down", "Untitled for Sheet 2.", what="the next sheet kind")
+    r.say("Escape Escape Escape", FRAME, what="out of File > New and the menu bar")
+
+    t.step("the access key works again at once after Escape, ten times over")
+    for n in range(10):
+        r.say("alt+f", "New.", what=f"Alt+F, press {n + 1}")
+        r.say("Escape Escape", FRAME, what=f"Escape twice, press {n + 1}")
+
+    t.step("a tap of Alt reaches the menu bar")
+    r.say("alt", "File.", what="Alt alone highlights File")
+    r.say("Escape", FRAME, what="Escape returns to the frame")
+
+    t.step('the "Menu Error" box is read with its title and text')
+    r.say("alt+f Down Return", "alert Menu Error.", "No 'Open' logic defined.", "OK push button.",
+          what="File > Open... shows the box")
+    r.say("Return", FRAME, what="Enter closes the box: back on the frame")
+
+
+def open_sheet(r: Reader, kind: int, number: int) -> orca.Heard:
+    keys = "alt+f Right" + " Down" * (kind - 1) + " Return"
+    name = f"Untitled for Sheet {kind}:{number} frame."
+    heard = r.say(keys, name, what=f"File > New > Untitled for Sheet {kind} announces its title")
+    r.last_word(heard, name, "the focus stays on the new sheet")
+    return heard
+
+
+def sheets(t: e2e.Test, r: Reader) -> None:
+    t.step("open a sheet: its title is said and the focus stays on it")
+    open_sheet(r, 1, 1)
+    t.step("every menu with enabled items opens by its access key with one sheet")
+    r.say("alt+w", "Tile Vertical.", what="Alt+W opens Window")
+    r.say("Escape", "Window.", what="Escape keeps Window in the menu bar")
+    r.say("Escape", "Untitled for Sheet 1:1 frame.",
+          what="Escape out of the menu bar: the focus is back on the sheet")
+    r.say("alt+f", "New.", what="Alt+F with a sheet")
+    r.say("Escape Escape", "Untitled for Sheet 1:1 frame.", what="out of File")
+
+    t.step("more sheets; Ctrl+Tab names the sheet switched to")
+    open_sheet(r, 2, 1)
+    open_sheet(r, 1, 2)
+    r.say("ctrl+Tab", "Untitled for Sheet 1:1 frame.", what="Ctrl+Tab")
+    r.say("ctrl+Tab", "Untitled for Sheet 2:1 frame.", what="Ctrl+Tab again")
+    r.say("alt+w", "Tile Vertical.", what="Alt+W with many sheets")
+    r.say("Escape Escape", "Untitled for Sheet 2:1 frame.", what="out of Window")
+
+    t.step("right after a dialog closed the focus is on the active sheet and the menus open")
+    r.say("alt+h a", "About dialog", what="Help > About... opens")
+    heard = r.say("Return", "Untitled for Sheet 2:1 frame.", what="Enter closes About")
+    r.last_word(heard, "Untitled for Sheet 2:1 frame.", "the focus is back on the sheet")
+    r.say("alt+f", "New.", what="Alt+F right after the dialog")
+    r.say("Escape Escape", "Untitled for Sheet 2:1 frame.", what="out of File")
+
+    t.step("the menu tree window is active: the menus open by their access keys")
+    r.say("alt+f Right Right Down Right Return", "Menu items tree.", what="主演 > 主演1 > 歌曲")
+    r.say("alt+f", "New.", what="Alt+F with the menu tree window active")
+    r.say("Escape", "File.", what="Escape")
+    r.say("Escape", "Menu items tree.", what="out of the menu bar: back in the tree")
+    r.say("alt+w", "Tile Vertical.", what="Alt+W with the menu tree window active")
+    r.say("Escape Escape", "Menu items tree.", what="out of Window")
+
+    t.step("closing a sheet says where the focus went")
+    heard = r.say("ctrl+w", " frame.", what="Ctrl+W closes the menu tree window")
+    lines = heard.settle(quiet=1.5)
+    t.check(any(line.startswith("Untitled for Sheet") for line in lines),
+            "after closing, a sheet is named", str(lines))
+    for _ in range(3):
+        heard = r.say("ctrl+w")
+        heard.settle(quiet=1.5)
+    r.last_word(heard, FRAME, "the last sheet closed: the focus is on the frame")
+    r.say("alt+f", "New.", what="Alt+F with no sheet left")
+    r.say("Escape Escape", FRAME, what="out of File")
+
+
+def sheets_by_ctrl_f6(t: e2e.Test, r: Reader) -> None:
+    """Ctrl+F6 and Ctrl+Shift+F6 step through the sheets and Orca names each one. Not run yet:
+    the keys come with the sheet-stepping work of another branch; add "sheets_f6" to PARTS
+    (and to tests/e2e/CMakeLists.txt) once it is merged."""
+    open_sheet(r, 1, 1)
+    open_sheet(r, 2, 1)
+    open_sheet(r, 3, 1)
+    r.say("ctrl+F6", "Untitled for Sheet 1:1 frame.", what="Ctrl+F6")
+    r.say("ctrl+F6", "Untitled for Sheet 2:1 frame.", what="Ctrl+F6 again")
+    r.say("ctrl+shift+F6", "Untitled for Sheet 1:1 frame.", what="Ctrl+Shift+F6")
+
+
+def dialogs(t: e2e.Test, r: Reader) -> None:
+    t.step("Toolbars: title and role, the checked radio button first")
+    r.say("alt+f t", "Toolbars dialog.", "Top.", "selected radio button", what="File > Toolbars...")
+    t.step("radio buttons by their access keys are said selected")
+    r.say("alt+l", "Left.", "selected radio button", what="Alt+L")
+    r.say("alt+b", "Bottom.", "selected radio button", what="Alt+B")
+    r.say("alt+r", "Right.", "selected radio button", what="Alt+R")
+    r.say("alt+t", "Top.", "selected radio button", what="Alt+T")
+    t.step("check boxes by their access keys, with their state")
+    r.say("alt+x", "Show Text check box", what="Alt+X")
+    r.say("alt+x", "not checked", what="Alt+X again")
+    r.say("alt+p", "Show PowerTips check box", what="Alt+P")
+    r.say("alt+p", "checked", what="Alt+P again")
+    t.step("Tab goes round the dialog: the checked radio button, Hide, Done")
+    r.say("Tab", "Top.", "selected radio button", what="Tab from a check box")
+    r.say("Tab", "Hide push button.", what="Tab")
+    r.say("Tab", "Done push button.", what="Tab")
+    r.say("Tab", "Top.", "selected radio button", what="Tab back to the radio buttons")
+    heard = r.say("Escape", FRAME, what="Escape closes Toolbars: back on the frame")
+    heard.settle()
+    r.say("alt+f t", "Toolbars dialog.", what="Toolbars again")
+    r.say("Return", FRAME, what="Enter (the default button) closes Toolbars")
+    r.say("alt+f t", "Toolbars dialog.", what="Toolbars again")
+    r.say("alt+F4", FRAME, what="the close box (Alt+F4) closes Toolbars")
+
+    t.step("About: title, role and text; closed by Enter, Escape and the close box")
+    r.say("alt+h a", "About dialog <Your text here>", "OK push button.", what="Help > About...")
+    r.say("Return", FRAME, what="Enter closes About")
+    r.say("alt+h a", "About dialog", what="About again")
+    r.say("Escape", FRAME, what="Escape closes About")
+    r.say("alt+h a", "About dialog", what="About again")
+    r.say("alt+F4", FRAME, what="the close box closes About")
+
+    t.step("with a sheet open, closing a dialog names the sheet")
+    open_sheet(r, 3, 1)
+    r.say("alt+f t", "Toolbars dialog.", what="Toolbars over a sheet")
+    heard = r.say("Escape", "Untitled for Sheet 3:1 frame.", what="Escape closes Toolbars")
+    r.last_word(heard, "Untitled for Sheet 3:1 frame.", "the focus is back on the sheet")
+
+
+def menutree(t: e2e.Test, r: Reader) -> None:
+    t.step("open the menu tree window by keys")
+    r.say("alt+f Right Right Down Right Return", "Menu items tree.", what="主演 > 主演1 > 歌曲")
+    t.step("rows are said with their label, level and check state")
+    r.say("Down", "主演 collapsed.", "level 1, not checked.", what="Down to the first row")
+    r.say("Up", "File", "level 1", what="Up to File")
+    r.say("Right Down", "New", "level 2", what="into File: New is on level 2")
+    t.step("the text box and the button by Tab")
+    r.say("Tab", "Labels text.", what="Tab to the text box")
+    r.say("Tab", "none push button.", what="Tab to the button")
+
+
+PARTS = {"menus": menus, "sheets": sheets, "dialogs": dialogs, "menutree": menutree}
+
+
+def main() -> None:
+    part = sys.argv[2] if len(sys.argv) > 2 else ""
+    if part not in PARTS:
+        print(f"usage: screen_reader.py PROGRAM {{{'|'.join(PARTS)}}}")
+        sys.exit(2)
+
+    def test(t: e2e.Test) -> None:
+        r = Reader(t)
+        try:
+            PARTS[part](t, r)
+        finally:
+            r.stop()
+
+    e2e.main(test, name=f"screen_reader_{part}")
+
+
+if __name__ == "__main__":
+    main()

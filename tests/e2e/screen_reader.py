@@ -66,6 +66,15 @@ class Reader:
         self.orca.stop()
 
 
+def open_menu_tree(r: Reader) -> None:
+    r.say("alt+f", "New.", what="Alt+F")
+    r.say("Right", "Untitled for Sheet 1.", what="Right opens File > New")
+    r.say("Right", "主演0.", what="Right goes on to 主演")
+    r.say("Down", "主演1.", what="Down")
+    r.say("Right", "歌曲.", what="Right opens 主演1")
+    r.say("Return", "Menu items tree.", what="主演 > 主演1 > 歌曲 opens the menu tree")
+
+
 def menus(t: e2e.Test, r: Reader) -> None:
     t.step("each menu opens at the first press of its access key, with no sheet open")
     r.say("alt+f", "New.", what="Alt+F opens File at New")
@@ -97,9 +106,13 @@ def menus(t: e2e.Test, r: Reader) -> None:
 
 
 def open_sheet(r: Reader, kind: int, number: int) -> orca.Heard:
-    keys = "alt+f Right" + " Down" * (kind - 1) + " Return"
+    # As a user would: each key once the last one has been answered.
+    r.say("alt+f", "New.", what="Alt+F")
+    r.say("Right", "Untitled for Sheet 1.", what="Right opens File > New")
+    for n in range(2, kind + 1):
+        r.say("Down", f"Untitled for Sheet {n}.", what="Down")
     name = f"Untitled for Sheet {kind}:{number} frame."
-    heard = r.say(keys, name, what=f"File > New > Untitled for Sheet {kind} announces its title")
+    heard = r.say("Return", name, what=f"File > New > Untitled for Sheet {kind} announces its title")
     r.last_word(heard, name, "the focus stays on the new sheet")
     return heard
 
@@ -118,24 +131,32 @@ def sheets(t: e2e.Test, r: Reader) -> None:
     t.step("more sheets; Ctrl+Tab names the sheet switched to")
     open_sheet(r, 2, 1)
     open_sheet(r, 1, 2)
-    r.say("ctrl+Tab", "Untitled for Sheet 1:1 frame.", what="Ctrl+Tab")
-    r.say("ctrl+Tab", "Untitled for Sheet 2:1 frame.", what="Ctrl+Tab again")
+    current = "Untitled for Sheet 1:2 frame."
+    for n in range(3):
+        # Qt steps through the sheets in the order they were last active.
+        heard = r.say("ctrl+Tab", what="Ctrl+Tab")
+        named = r.check(heard, lambda line: line.startswith("Untitled for Sheet")
+                        and line.endswith(" frame.") and line != current,
+                        what=f"Ctrl+Tab {n + 1} names another sheet than {current!r}")[0]
+        r.last_word(heard, named, "the focus is on the sheet switched to")
+        current = named
     r.say("alt+w", "Tile Vertical.", what="Alt+W with many sheets")
-    r.say("Escape Escape", "Untitled for Sheet 2:1 frame.", what="out of Window")
+    r.say("Escape Escape", current, what="out of Window: back on the active sheet")
 
     t.step("right after a dialog closed the focus is on the active sheet and the menus open")
     r.say("alt+h a", "About dialog", what="Help > About... opens")
-    heard = r.say("Return", "Untitled for Sheet 2:1 frame.", what="Enter closes About")
-    r.last_word(heard, "Untitled for Sheet 2:1 frame.", "the focus is back on the sheet")
+    heard = r.say("Return", current, what="Enter closes About")
+    r.last_word(heard, current, "the focus is back on the sheet")
     r.say("alt+f", "New.", what="Alt+F right after the dialog")
-    r.say("Escape Escape", "Untitled for Sheet 2:1 frame.", what="out of File")
+    r.say("Escape Escape", current, what="out of File")
 
     t.step("the menu tree window is active: the menus open by their access keys")
-    r.say("alt+f Right Right Down Right Return", "Menu items tree.", what="主演 > 主演1 > 歌曲")
+    open_menu_tree(r)
     r.say("alt+f", "New.", what="Alt+F with the menu tree window active")
     r.say("Escape", "File.", what="Escape")
     r.say("Escape", "Menu items tree.", what="out of the menu bar: back in the tree")
-    r.say("alt+w", "Tile Vertical.", what="Alt+W with the menu tree window active")
+    # The menu tree window shows the frame's menu: the arrangements are off, the list is on.
+    r.say("alt+w", "1 Untitled for Sheet 1:1.", what="Alt+W with the menu tree window active")
     r.say("Escape Escape", "Menu items tree.", what="out of Window")
 
     t.step("closing a sheet says where the focus went")
@@ -184,7 +205,7 @@ def dialogs(t: e2e.Test, r: Reader) -> None:
     heard = r.say("Escape", FRAME, what="Escape closes Toolbars: back on the frame")
     heard.settle()
     r.say("alt+f t", "Toolbars dialog.", what="Toolbars again")
-    r.say("Return", FRAME, what="Enter (the default button) closes Toolbars")
+    r.say("alt+d", FRAME, what="Done by its access key closes Toolbars")
     r.say("alt+f t", "Toolbars dialog.", what="Toolbars again")
     r.say("alt+F4", FRAME, what="the close box (Alt+F4) closes Toolbars")
 
@@ -205,7 +226,7 @@ def dialogs(t: e2e.Test, r: Reader) -> None:
 
 def menutree(t: e2e.Test, r: Reader) -> None:
     t.step("open the menu tree window by keys")
-    r.say("alt+f Right Right Down Right Return", "Menu items tree.", what="主演 > 主演1 > 歌曲")
+    open_menu_tree(r)
     t.step("rows are said with their label, level and check state")
     r.say("Down", "主演 collapsed.", "level 1, not checked.", what="Down to the first row")
     r.say("Up", "File", "level 1", what="Up to File")

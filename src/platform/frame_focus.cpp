@@ -16,9 +16,9 @@ namespace {
 
 class FrameFocus : public QObject {
  public:
-  explicit FrameFocus(QMainWindow* frame) : QObject(frame), frame_(frame) {
+  explicit FrameFocus(QMainWindow* frame) : QObject(frame), frame_(frame), bar_(frame->menuBar()) {
     frame->installEventFilter(this);
-    frame->menuBar()->installEventFilter(this);
+    bar_->installEventFilter(this);
   }
 
   // Switching sheets (Ctrl+Tab, the Window list) moves the focus without any window of the
@@ -36,7 +36,7 @@ class FrameFocus : public QObject {
       // window last ("Frame frame." after the new sheet). Telling it the focus again once the
       // activation is through puts its attention back where the keys go.
       later([this] { settle(false); });
-    } else if (frame_ && watched == frame_->menuBar() && event->type() == QEvent::KeyPress &&
+    } else if (bar_ && watched == bar_ && event->type() == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
       later([this] { settle(true); });
     }
@@ -57,9 +57,10 @@ class FrameFocus : public QObject {
   // Puts the focus on the active sheet (or the frame) when it is nowhere useful, and tells
   // assistive technologies where it is. `leftMenuBar`: Escape was pressed in the menu bar.
   void settle(bool leftMenuBar) {
-    if (!frame_ || QApplication::activeWindow() != frame_ || QApplication::activePopupWidget())
+    if (!frame_ || !bar_ || QApplication::activeWindow() != frame_ ||
+        QApplication::activePopupWidget())
       return;
-    QMenuBar* bar = frame_->menuBar();
+    QMenuBar* bar = bar_;
     QWidget* focus = QApplication::focusWidget();
     if (leftMenuBar) {
       // Still in the menu bar with a title highlighted: Escape only closed a menu.
@@ -84,6 +85,7 @@ class FrameFocus : public QObject {
   }
 
   QPointer<QMainWindow> frame_;
+  QPointer<QMenuBar> bar_;  // the frame's one menu bar (asking the frame for it could make one)
 };
 
 }  // namespace

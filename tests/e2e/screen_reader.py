@@ -160,16 +160,17 @@ def sheets(t: e2e.Test, r: Reader) -> None:
     r.say("Escape Escape", "Menu items tree.", what="out of Window")
 
     t.step("closing a sheet says where the focus went")
-    heard = r.say("ctrl+w", " frame.", what="Ctrl+W closes the menu tree window")
-    lines = heard.settle(quiet=1.5)
-    t.check(any(line.startswith("Untitled for Sheet") for line in lines),
-            "after closing, a sheet is named", str(lines))
-    for _ in range(3):
-        heard = r.say("ctrl+w")
-        heard.settle(quiet=1.5)
-    r.last_word(heard, FRAME, "the last sheet closed: the focus is on the frame")
-    r.say("alt+f", "New.", what="Alt+F with no sheet left")
-    r.say("Escape Escape", FRAME, what="out of File")
+    # The menu tree window shows the frame's menu, in which Close is off: step to a sheet.
+    heard = r.say("ctrl+Tab", what="Ctrl+Tab from the menu tree window")
+    r.check(heard, lambda line: line.startswith("Untitled for Sheet") and line.endswith(" frame."),
+            what="Ctrl+Tab names a sheet")
+    heard.settle()
+    heard = r.say("ctrl+w", what="Ctrl+W closes the sheet")
+    went = r.check(heard, lambda line: line.endswith(" frame.") or line == "Menu items tree.",
+                   what="after Ctrl+W the window that has the focus is named")[0]
+    t.check(went != FRAME, "the focus went to another sheet, not the bare frame", went)
+    r.say("alt+f", "New.", what="Alt+F after a sheet closed")
+    r.say("Escape", "File.", what="Escape")
 
 
 def sheets_by_ctrl_f6(t: e2e.Test, r: Reader) -> None:

@@ -1,6 +1,7 @@
 #include "platform/control.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -11,8 +12,11 @@
 #include <QRadioButton>
 #include <QShortcutEvent>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/accessible_views.h"
 #include "platform/control_view.h"
 #include "platform/qt_text.h"
 #include "platform/units.h"
@@ -98,6 +102,19 @@ class CheckBeforeFocus : public QObject {
  private:
   QPointer<QRadioButton> radio_;
 };
+
+// Text that a script puts into a text box while the user works elsewhere (a button filled it)
+// is news that the focus does not reveal: a screen reader is told how many lines it holds now.
+void announceNewText(QPlainTextEdit* edit) {
+  if (edit->hasFocus() || QApplication::activeWindow() != edit->window())
+    return;
+  const QString plain = edit->toPlainText();
+  const int lines = plain.isEmpty() ? 0 : int(plain.count('\n')) + (plain.endsWith('\n') ? 0 : 1);
+  const QString name = edit->accessibleName();
+  const QString count =
+      lines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(lines);
+  a11y::announce(edit, name.isEmpty() ? count : QStringLiteral("%1: %2").arg(name, count));
+}
 
 }  // namespace
 
@@ -393,19 +410,38 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   view->widget = edit;
   QPointer<QPlainTextEdit> guard(edit);
   // The edit keeps lines apart with CR LF, as the text was set; Qt keeps paragraphs.
+  // A script that adds line after line reads back what it set at once, but the box takes only
+  // the last text, once the script is through: each change of a text box sends assistive
+  // technologies a burst of events, and a screen reader drops everything else (the news of the
+  // change among it) while hundreds of them wait.
+  auto pending = std::make_shared<std::optional<QString>>();
   text.follow(
-      [guard](const String& v) {
+      [guard, pending](const String& v) {
         if (!guard)
           return;
         QString plain = qs(v);
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        guard->setPlainText(plain);
-        guard->moveCursor(QTextCursor::End);
+        const bool queued = pending->has_value();
+        *pending = plain;
+        if (queued)
+          return;
+        QMetaObject::invokeMethod(
+            guard,
+            [guard, pending] {
+              if (!guard || !pending->has_value())
+                return;
+              const QString last = **pending;
+              pending->reset();
+              guard->setPlainText(last);
+              guard->moveCursor(QTextCursor::End);
+              announceNewText(guard.data());
+            },
+            Qt::QueuedConnection);
       },
-      [this, guard]() -> String {
+      [this, guard, pending]() -> String {
         if (!guard)
           return text.stored();
-        QString plain = guard->toPlainText();
+        QString plain = pending->has_value() ? **pending : guard->toPlainText();
         plain.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         return String(u8(plain));
       });

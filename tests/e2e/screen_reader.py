@@ -229,12 +229,29 @@ def menutree(t: e2e.Test, r: Reader) -> None:
     t.step("open the menu tree window by keys")
     open_menu_tree(r)
     t.step("rows are said with their label, level and check state")
-    r.say("Down", "主演 collapsed.", "level 1, not checked.", what="Down to the first row")
+    r.say("Down", "主演 collapsed.", "level 1, not checked.", what="Down to a row")
     r.say("Up", "File", "level 1", what="Up to File")
-    r.say("Right Down", "New", "level 2", what="into File: New is on level 2")
-    t.step("the text box and the button by Tab")
+    t.step("expanding and collapsing are announced (Right/Left, plus/minus)")
+    r.say("Right", "File expanded", what="Right expands File")
+    r.say("Left", "File collapsed", what="Left collapses File")
+    r.say("plus", "File expanded", what="+ expands File")
+    r.say("minus", "File collapsed", what="- collapses File")
+    r.say("plus", "File expanded", what="+ again")
+    r.say("Down", "New", "level 2, not checked.", what="into File: New is on level 2")
+    t.step("Space toggles the check box and says so")
+    r.say("space", "New checked", what="Space checks New")
+    r.say("space", "New not checked", what="Space unchecks New")
+    r.say("space", "New checked", what="Space checks New again")
+    t.step("the text box and the button by Tab; the button's result is announced")
     r.say("Tab", "Labels text.", what="Tab to the text box")
     r.say("Tab", "none push button.", what="Tab to the button")
+    heard = r.say("space", what="Space presses the button")
+    line = r.check(heard, lambda text: text.startswith("notification Labels: ")
+                   and text.endswith(" lines."), what="the text box's new line count is said")[0]
+    first = int(line.split()[2])
+    t.check(first > 40, "the walk listed the whole menu", line)
+    r.say("space", f"notification Labels: {2 * first} lines.",
+          what="a second press adds the same lines again")
 
 
 PARTS = {"menus": menus, "sheets": sheets, "dialogs": dialogs, "menutree": menutree}

@@ -382,6 +382,8 @@ void FrameChrome::setMicroHelp(const std::string& text) {
   microHelp_->setText(qs(text));
   // The line must show while the caller goes on working (printing, for one).
   microHelp_->repaint();
+  // A screen reader hears what the program puts there ("Printing active sheet...").
+  a11y::announce(main_, qs(text));
 }
 
 std::string FrameChrome::microHelp() const {

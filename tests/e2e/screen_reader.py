@@ -11,12 +11,16 @@ usage (inside tests/e2e/lib/session.sh): screen_reader.py PROGRAM PART
                   state, closing by Enter, Escape and the close box, the focus afterwards
         menutree  the menu tree window: its rows with label, level and check state, its text
                   box and button
+        printing  Ctrl+P: the status line's "Printing active sheet..." (run with the test
+                  printer, scripts/cups-pdf-printer.sh)
 """
 
 import sys
 
+import atspi
 import e2e
 import orca
+import ui
 import x11
 
 FRAME = "Frame frame."
@@ -75,6 +79,18 @@ def open_menu_tree(r: Reader) -> None:
     r.say("Return", "Menu items tree.", what="主演 > 主演1 > 歌曲 opens the menu tree")
 
 
+def leave_menus(r: Reader) -> None:
+    """Escape until the frame is named. After an Orca command (which Orca keeps for itself) a
+    key that follows closely can be lost: Qt's AT-SPI bridge pairs the registry's late answers
+    with the wrong held keys once one answer took longer than its 100 ms."""
+    for n in range(4):
+        heard = r.say("Escape", what=f"Escape {n + 1}")
+        if FRAME in heard.settle(quiet=1.0):
+            r.t.check(True, "out of the menus: the focus is on the frame")
+            return
+    raise e2e.Failure("four presses of Escape did not bring the focus back to the frame")
+
+
 def menus(t: e2e.Test, r: Reader) -> None:
     t.step("each menu opens at the first press of its access key, with no sheet open")
     r.say("alt+f", "New.", what="Alt+F opens File at New")
@@ -98,6 +114,22 @@ def menus(t: e2e.Test, r: Reader) -> None:
     t.step("a tap of Alt reaches the menu bar")
     r.say("alt", "File.", what="Alt alone highlights File")
     r.say("Escape", FRAME, what="Escape returns to the frame")
+
+    t.step("the help line of the highlighted item: Orca's status bar command reads it")
+    for keys, label, help_line in [("alt+f", "New.", "Open a new sheet"),
+                                   ("Down", "Open...", "Open..."),
+                                   ("Down", "Print Setup...", "Setup printer"),
+                                   ("Down", "Toolbars...", "Configure toolbars"),
+                                   ("Down", "Exit", "Exit program")]:
+        r.say(keys, label, what=f"{keys} to {label}")
+        # Orca's desktop layout: Insert+KP_Enter pressed twice presents the status bar.
+        r.say("Insert+KP_Enter Insert+KP_Enter", f"{help_line} statusbar.",
+              what=f"the status bar holds the help line of {label}")
+    leave_menus(r)
+    r.say("alt+h", "About...", what="Alt+H")
+    r.say("Insert+KP_Enter Insert+KP_Enter", 'Display "About" window statusbar.',
+          what="the help line of About...")
+    leave_menus(r)
 
     t.step('the "Menu Error" box is read with its title and text')
     r.say("alt+f Down Return", "alert Menu Error.", "No 'Open' logic defined.", "OK push button.",
@@ -149,6 +181,20 @@ def sheets(t: e2e.Test, r: Reader) -> None:
     r.last_word(heard, current, "the focus is back on the sheet")
     r.say("alt+f", "New.", what="Alt+F right after the dialog")
     r.say("Escape Escape", current, what="out of File")
+
+    t.step("a maximized sheet: the menus open by their access keys")
+    # Maximized with the mouse (its title bar's button): no key does it here.
+    frame = atspi.frame(r.prog.app, "Frame")
+    scr = ui.Screen(r.prog, frame, r.wid)
+    heard = r.orca.mark("maximizing the active sheet")
+    scr.sheet_button(ui.sheet(frame, current[:-len(" frame.")]), "maximize")
+    heard.settle()
+    r.say("alt+f", "New.", what="Alt+F with a maximized sheet")
+    r.say("Escape Escape", current, what="out of File: back on the maximized sheet")
+    r.say("alt+w", "Tile Vertical.", what="Alt+W with a maximized sheet")
+    r.say("Down Down Down Return", what="Window > Cascade puts the sheets side by side again")
+    heard = r.orca.mark("cascading")
+    heard.settle()
 
     t.step("the menu tree window is active: the menus open by their access keys")
     open_menu_tree(r)
@@ -254,7 +300,25 @@ def menutree(t: e2e.Test, r: Reader) -> None:
           what="a second press adds the same lines again")
 
 
-PARTS = {"menus": menus, "sheets": sheets, "dialogs": dialogs, "menutree": menutree}
+def printing(t: e2e.Test, r: Reader) -> None:
+    t.step("printing announces itself through the status line")
+    open_sheet(r, 1, 1)
+    heard = r.say("ctrl+p", "notification Printing active sheet...", what="Ctrl+P")
+    heard.settle(quiet=2.0, timeout=20.0)
+    t.step("afterwards the menus open by their access keys and the sheet keeps the focus")
+    heard = r.say("alt+f", what="Alt+F after printing")
+    lines = heard.settle()
+    if "New." not in lines:
+        # A box about the job's outcome is in the way: it is read, Enter closes it.
+        t.check(any(line.startswith("alert ") for line in lines),
+                "a box about the print job is read out", str(lines))
+        r.say("Return", "Untitled for Sheet 1:1 frame.", what="Enter closes the box")
+        r.say("alt+f", "New.", what="Alt+F after the box")
+    r.say("Escape Escape", "Untitled for Sheet 1:1 frame.", what="out of File")
+
+
+PARTS = {"menus": menus, "sheets": sheets, "dialogs": dialogs, "menutree": menutree,
+         "printing": printing}
 
 
 def main() -> None:

@@ -13,6 +13,8 @@ usage (inside tests/e2e/lib/session.sh): screen_reader.py PROGRAM PART
                   box and button
         printing  Ctrl+P: the status line's "Printing active sheet..." (run with the test
                   printer, scripts/cups-pdf-printer.sh)
+  Waiting for other work (run by hand): sheets_f6 (Ctrl+F6, Ctrl+Shift+F6), disabled_items
+  (disabled menu items reached and said "grayed").
 """
 
 import sys
@@ -221,14 +223,41 @@ def sheets(t: e2e.Test, r: Reader) -> None:
 
 def sheets_by_ctrl_f6(t: e2e.Test, r: Reader) -> None:
     """Ctrl+F6 and Ctrl+Shift+F6 step through the sheets and Orca names each one. Not run yet:
-    the keys come with the sheet-stepping work of another branch; add "sheets_f6" to PARTS
-    (and to tests/e2e/CMakeLists.txt) once it is merged."""
+    the keys come with the sheet-stepping work of another branch; move "sheets_f6" from
+    PENDING to PARTS (and add it to tests/e2e/CMakeLists.txt) once it is merged."""
     open_sheet(r, 1, 1)
     open_sheet(r, 2, 1)
     open_sheet(r, 3, 1)
-    r.say("ctrl+F6", "Untitled for Sheet 1:1 frame.", what="Ctrl+F6")
-    r.say("ctrl+F6", "Untitled for Sheet 2:1 frame.", what="Ctrl+F6 again")
-    r.say("ctrl+shift+F6", "Untitled for Sheet 1:1 frame.", what="Ctrl+Shift+F6")
+    names = []
+    current = "Untitled for Sheet 3:1 frame."
+    for keys in ("ctrl+F6", "ctrl+F6", "ctrl+F6"):
+        heard = r.say(keys, what=keys)
+        named = r.check(heard, lambda line: line.startswith("Untitled for Sheet")
+                        and line.endswith(" frame.") and line != current,
+                        what=f"{keys} names another sheet than {current!r}")[0]
+        r.last_word(heard, named, "the focus is on the sheet stepped to")
+        names.append(named)
+        current = named
+    t.check(len(set(names)) == 3, "three presses reach all three sheets", str(names))
+    heard = r.say("ctrl+shift+F6", names[1], what="Ctrl+Shift+F6 steps back")
+    r.last_word(heard, names[1], "the focus is on the sheet stepped back to")
+
+
+def disabled_items_said_unavailable(t: e2e.Test, r: Reader) -> None:
+    """Disabled items are reached by the arrow keys and said to be unavailable, with their
+    shortcut and help line. Not run yet: Qt skips disabled items until the menus let them be
+    highlighted (the work of another branch); move "disabled_items" from PENDING to PARTS
+    (and add it to tests/e2e/CMakeLists.txt) once it is merged."""
+    r.say("alt+f", "New.", what="Alt+F")
+    r.say("Down", "Open...", what="Down")
+    r.say("Down", "Close\tCtrl+W", "grayed", what="Down to the disabled Close")
+    r.say("Insert+KP_Enter Insert+KP_Enter", "Close active sheet statusbar.",
+          what="the help line of the disabled Close")
+    leave_menus(r)
+    r.say("alt+e", "Undo\tCtrl+Z", "grayed", what="Alt+E: Edit holds disabled items only")
+    leave_menus(r)
+    r.say("alt+w", "Tile Vertical", "grayed", what="Alt+W with no sheet")
+    leave_menus(r)
 
 
 def dialogs(t: e2e.Test, r: Reader) -> None:
@@ -317,20 +346,23 @@ def printing(t: e2e.Test, r: Reader) -> None:
     r.say("Escape Escape", "Untitled for Sheet 1:1 frame.", what="out of File")
 
 
+# Parts that wait for the work of other branches (see their notes): sheets_f6, disabled_items.
+PENDING = {"sheets_f6": sheets_by_ctrl_f6, "disabled_items": disabled_items_said_unavailable}
 PARTS = {"menus": menus, "sheets": sheets, "dialogs": dialogs, "menutree": menutree,
          "printing": printing}
 
 
 def main() -> None:
     part = sys.argv[2] if len(sys.argv) > 2 else ""
-    if part not in PARTS:
-        print(f"usage: screen_reader.py PROGRAM {{{'|'.join(PARTS)}}}")
+    known = {**PARTS, **PENDING}  # a pending part runs when asked for by name
+    if part not in known:
+        print(f"usage: screen_reader.py PROGRAM {{{'|'.join(known)}}}")
         sys.exit(2)
 
     def test(t: e2e.Test) -> None:
         r = Reader(t)
         try:
-            PARTS[part](t, r)
+            known[part](t, r)
         finally:
             r.stop()
 

@@ -171,7 +171,7 @@ class Orca:
         shutil.rmtree(self.prefs, ignore_errors=True)
 
 
-def start(name: str = "orca", timeout: float = 30.0) -> Orca:
+def start(name: str = "orca", timeout: float = 60.0) -> Orca:
     """Starts Orca in this session (its D-Bus and AT-SPI bus) with fresh preferences and
     waits until it listens: it announces itself ("Screen reader on.") once it is ready."""
     prefs = tempfile.mkdtemp(prefix="orca-prefs-")

@@ -84,23 +84,23 @@ void followText(Property<String>& text, W* widget) {
 // say "not selected" of the button just chosen.
 class CheckBeforeFocus : public QObject {
  public:
-  explicit CheckBeforeFocus(QRadioButton* radio) : QObject(radio), radio_(radio) {
+  explicit CheckBeforeFocus(QRadioButton* radio) : QObject(radio) {
     radio->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == radio_ && event->type() == QEvent::Shortcut && radio_->isEnabled() &&
-        !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
-      if (!radio_->isChecked())
-        radio_->click();
-      if (radio_)
-        radio_->setFocus(Qt::ShortcutFocusReason);
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
+    // The event's type first: the button is whole when it gets its access key, not while it is
+    // being destroyed (and still sends this filter its last events).
+    if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+      return QObject::eventFilter(watched, event);
+    QPointer<QRadioButton> radio = static_cast<QRadioButton*>(watched);
+    if (!radio->isEnabled())
+      return QObject::eventFilter(watched, event);
+    if (!radio->isChecked())
+      radio->click();
+    if (radio)
+      radio->setFocus(Qt::ShortcutFocusReason);
+    return true;
   }
-
- private:
-  QPointer<QRadioButton> radio_;
 };
 
 // Text that a script puts into a text box while the user works elsewhere (a button filled it)

@@ -18,7 +18,7 @@ class FrameFocus : public QObject {
  public:
   explicit FrameFocus(QMainWindow* frame) : QObject(frame), frame_(frame), bar_(frame->menuBar()) {
     frame->installEventFilter(this);
-    bar_->installEventFilter(this);
+    frame->menuBar()->installEventFilter(this);
   }
 
   // Switching sheets (Ctrl+Tab, the Window list) moves the focus without any window of the
@@ -31,12 +31,14 @@ class FrameFocus : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == frame_ && event->type() == QEvent::WindowActivate) {
+    // Compared as plain objects: the filter also sees the frame and its menu bar while they
+    // are being destroyed, when they are no longer of their own classes.
+    if (watched == frame_.data() && event->type() == QEvent::WindowActivate) {
       // A screen reader takes a window's activation for the place of the focus and names the
       // window last ("Frame frame." after the new sheet). Telling it the focus again once the
       // activation is through puts its attention back where the keys go.
       later([this] { settle(false); });
-    } else if (bar_ && watched == bar_ && event->type() == QEvent::KeyPress &&
+    } else if (bar_ && watched == bar_.data() && event->type() == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
       later([this] { settle(true); });
     }
@@ -49,18 +51,22 @@ class FrameFocus : public QObject {
     QMetaObject::invokeMethod(this, work, Qt::QueuedConnection);
   }
 
+  // While the filter's work runs (queued), the frame and its menu bar are whole or gone.
+  QMainWindow* frame() const { return static_cast<QMainWindow*>(frame_.data()); }
+  QMenuBar* bar() const { return static_cast<QMenuBar*>(bar_.data()); }
+
   QMdiSubWindow* activeSheet() const {
-    auto* area = qobject_cast<QMdiArea*>(frame_->centralWidget());
+    auto* area = qobject_cast<QMdiArea*>(frame()->centralWidget());
     return area ? area->activeSubWindow() : nullptr;
   }
 
   // Puts the focus on the active sheet (or the frame) when it is nowhere useful, and tells
   // assistive technologies where it is. `leftMenuBar`: Escape was pressed in the menu bar.
   void settle(bool leftMenuBar) {
-    if (!frame_ || !bar_ || QApplication::activeWindow() != frame_ ||
+    if (!frame_ || !bar_ || QApplication::activeWindow() != frame() ||
         QApplication::activePopupWidget())
       return;
-    QMenuBar* bar = bar_;
+    QMenuBar* bar = this->bar();
     QWidget* focus = QApplication::focusWidget();
     if (leftMenuBar) {
       // Still in the menu bar with a title highlighted: Escape only closed a menu.
@@ -71,7 +77,7 @@ class FrameFocus : public QObject {
       // anything until a click.
       focus = nullptr;
     }
-    if (!focus || focus == bar || focus->window() != frame_) {
+    if (!focus || focus == bar || focus->window() != frame()) {
       if (QMdiSubWindow* sheet = activeSheet()) {
         sheet->setFocus(Qt::OtherFocusReason);
         focus = QApplication::focusWidget();
@@ -80,12 +86,12 @@ class FrameFocus : public QObject {
         focus = nullptr;
       }
     }
-    QAccessibleEvent announce(focus ? focus : frame_.data(), QAccessible::Focus);
+    QAccessibleEvent announce(focus ? focus : frame(), QAccessible::Focus);
     QAccessible::updateAccessibility(&announce);
   }
 
-  QPointer<QMainWindow> frame_;
-  QPointer<QMenuBar> bar_;  // the frame's one menu bar (asking the frame for it could make one)
+  QPointer<QObject> frame_;
+  QPointer<QObject> bar_;  // the frame's one menu bar (asking the frame for it could make one)
 };
 
 }  // namespace

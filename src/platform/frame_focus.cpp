@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
@@ -19,6 +20,8 @@ class FrameFocus : public QObject {
   explicit FrameFocus(QMainWindow* frame) : QObject(frame), frame_(frame), bar_(frame->menuBar()) {
     frame->installEventFilter(this);
     frame->menuBar()->installEventFilter(this);
+    // Menus are windows of their own, made elsewhere: their closing is seen application-wide.
+    qApp->installEventFilter(this);
   }
 
   // Switching sheets (Ctrl+Tab, the Window list) moves the focus without any window of the
@@ -37,6 +40,12 @@ class FrameFocus : public QObject {
       // A screen reader takes a window's activation for the place of the focus and names the
       // window last ("Frame frame." after the new sheet). Telling it the focus again once the
       // activation is through puts its attention back where the keys go.
+      later([this] { settle(false); });
+    } else if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->windowType() == Qt::Popup &&
+               qobject_cast<QMenu*>(watched)) {
+      // A menu closed on a command: the screen reader hears the frame's window activated
+      // again, and then nothing of the sheet or control that kept the focus.
       later([this] { settle(false); });
     } else if (bar_ && watched == bar_.data() && event->type() == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -68,9 +77,11 @@ class FrameFocus : public QObject {
       return;
     QMenuBar* bar = this->bar();
     QWidget* focus = QApplication::focusWidget();
+    // Still in the menu bar with a title highlighted: Escape only closed a menu.
+    if (focus == bar && bar->activeAction())
+      return;
     if (leftMenuBar) {
-      // Still in the menu bar with a title highlighted: Escape only closed a menu.
-      if (focus != bar || bar->activeAction())
+      if (focus != bar)
         return;
       // Qt leaves the focus in the menu bar when it had none to give back when the menu bar
       // was entered (Qt's QMenuBar does so without a screen reader too): no key reaches

@@ -194,9 +194,9 @@ def sheets(t: e2e.Test, r: Reader) -> None:
     r.say("alt+f", "New.", what="Alt+F with a maximized sheet")
     r.say("Escape Escape", current, what="out of File: back on the maximized sheet")
     r.say("alt+w", "Tile Vertical.", what="Alt+W with a maximized sheet")
-    r.say("Down Down Down Return", what="Window > Cascade puts the sheets side by side again")
-    heard = r.orca.mark("cascading")
-    heard.settle()
+    heard = r.say("Down Down Down Return", current,
+                  what="Window > Cascade puts the sheets side by side again")
+    r.last_word(heard, current, "after a menu command the focus is on the active sheet")
 
     t.step("the menu tree window is active: the menus open by their access keys")
     open_menu_tree(r)

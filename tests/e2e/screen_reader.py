@@ -42,8 +42,10 @@ class Reader:
         x11.wait_maximized(self.wid)
         x11.activate(self.wid)
         self.check(heard, FRAME, what="start-up names the frame")
-        # Orca reads the new program's tree first; keys pressed meanwhile wait on its answers.
+        # Orca reads the new program's tree first; keys pressed meanwhile wait on its answers,
+        # and what it hears in the middle of that it may take in without a word.
         heard.settle(quiet=2.0, timeout=15.0)
+        self.orca.wait_idle(quiet=1.5, timeout=30.0)
 
     def check(self, heard: orca.Heard, *expected, what: str = "", timeout: float = 12.0):
         try:

@@ -147,6 +147,21 @@ class Orca:
                 out.append(m.group(1))
         return out
 
+    def wait_idle(self, quiet: float = 1.5, timeout: float = 30.0) -> bool:
+        """Waits until Orca has written nothing to its debug file for `quiet` seconds: it
+        has worked through the events it had (a new window's tree, for one). A user waits
+        for the screen reader to finish too. Answers whether it got there in time."""
+        deadline = time.monotonic() + timeout
+        size, since = self.offset(), time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.offset()
+            if now != size:
+                size, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return True
+        return False
+
     def mark(self, what: str = "") -> Heard:
         return Heard(self, self.offset(), what)
 

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTreeWidget>
@@ -13,10 +14,15 @@
 
 namespace rt::a11y {
 
+void setRole(QWidget* widget, int role);
+
 namespace {
+
+void announceInWindow(QWidget* window, const QString& text);
 
 constexpr char kRoleProperty[] = "qvAccessibleRole";
 constexpr char kTreeProperty[] = "qvAccessibleTree";
+constexpr char kAnnouncerName[] = "qvAnnouncer";
 
 // One row of a tree view: its label, its states and, when it has a check box, "Toggle".
 class TreeRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -40,8 +46,10 @@ class TreeRowAccessible : public QAccessibleInterface, public QAccessibleActionI
       return QString();
     if (t == QAccessible::Name)
       return index_.data(Qt::DisplayRole).toString();
-    if (t == QAccessible::Description)
-      return index_.data(Qt::AccessibleDescriptionRole).toString();
+    if (t == QAccessible::Description) {
+      const QString own = index_.data(Qt::AccessibleDescriptionRole).toString();
+      return own.isEmpty() ? placeAndCheck() : own;
+    }
     return QString();
   }
   void setText(QAccessible::Text, const QString&) override {}
@@ -115,6 +123,20 @@ class TreeRowAccessible : public QAccessibleInterface, public QAccessibleActionI
            index_.data(Qt::CheckStateRole).isValid();
   }
 
+  // What the label alone does not say: how deep the row is and whether its box is checked
+  // (a screen reader reads the check state of a row that has rows under it nowhere else).
+  QString placeAndCheck() const {
+    int level = 1;
+    for (QModelIndex up = index_.parent(); up.isValid(); up = up.parent())
+      ++level;
+    QString text = QStringLiteral("level %1").arg(level);
+    if (checkable())
+      text += index_.data(Qt::CheckStateRole).toInt() == Qt::Checked
+                  ? QStringLiteral(", checked")
+                  : QStringLiteral(", not checked");
+    return text;
+  }
+
   QPointer<QTreeWidget> view_;
   QPersistentModelIndex index_;
 };
@@ -137,8 +159,14 @@ class TreeAccessible : public QAccessibleWidget {
     QObject::connect(model, &QAbstractItemModel::rowsMoved, &receiver_, structure);
     QObject::connect(model, &QAbstractItemModel::layoutChanged, &receiver_, structure);
     QObject::connect(model, &QAbstractItemModel::modelReset, &receiver_, removed);
-    QObject::connect(view, &QTreeView::expanded, &receiver_, structure);
-    QObject::connect(view, &QTreeView::collapsed, &receiver_, structure);
+    QObject::connect(view, &QTreeView::expanded, &receiver_, [this](const QModelIndex& index) {
+      dirty_ = true;
+      announceExpansion(index);
+    });
+    QObject::connect(view, &QTreeView::collapsed, &receiver_, [this](const QModelIndex& index) {
+      dirty_ = true;
+      announceExpansion(index);
+    });
     QObject::connect(model, &QAbstractItemModel::dataChanged, &receiver_,
                      [this](const QModelIndex& topLeft, const QModelIndex& bottomRight,
                             const QList<int>& roles) { announce(topLeft, bottomRight, roles); });
@@ -239,6 +267,37 @@ class TreeAccessible : public QAccessibleWidget {
     }
   }
 
+  // The interface of a row that an assistive technology has already asked for, else null.
+  QAccessibleInterface* known(const QModelIndex& index) const {
+    const auto found = rows_.constFind(tree()->itemFromIndex(index.siblingAtColumn(0)));
+    return found == rows_.constEnd() ? nullptr : QAccessible::accessibleInterface(found.value());
+  }
+
+  // Tells assistive technologies that a row was expanded or collapsed. Qt's AT-SPI bridge
+  // (Qt 6.4, AtSpiAdaptor::notify) passes on changes of the checked, active, enabled and
+  // focused states only: the row the user works on is announced in words as well.
+  void announceExpansion(const QModelIndex& index) {
+    if (QAccessibleInterface* iface = known(index)) {
+      QAccessible::State changed;
+      changed.expanded = true;
+      changed.collapsed = true;
+      QAccessibleStateChangeEvent event(iface, changed);
+      QAccessible::updateAccessibility(&event);
+    }
+    if (isWorkedOn(index))
+      announceInWindow(
+          tree()->window(),
+          QStringLiteral("%1 %2").arg(index.data(Qt::DisplayRole).toString(),
+                                      tree()->isExpanded(index) ? QStringLiteral("expanded")
+                                                                : QStringLiteral("collapsed")));
+  }
+
+  // The row under the keyboard focus: a change to it is the user's doing.
+  bool isWorkedOn(const QModelIndex& index) const {
+    return tree()->hasFocus() &&
+           tree()->currentIndex().siblingAtColumn(0) == index.siblingAtColumn(0);
+  }
+
   // Tells assistive technologies that a row they know has a new check state or label.
   void announce(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                 const QList<int>& roles) {
@@ -263,6 +322,17 @@ class TreeAccessible : public QAccessibleWidget {
         changed.checked = true;
         QAccessibleStateChangeEvent event(iface, changed);
         QAccessible::updateAccessibility(&event);
+        QAccessibleEvent described(iface, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+        // A screen reader says nothing of a new check state of a row with rows under it.
+        const QModelIndex index = topLeft.siblingAtRow(r).siblingAtColumn(0);
+        if (isWorkedOn(index))
+          announceInWindow(
+              tree()->window(),
+              QStringLiteral("%1 %2").arg(index.data(Qt::DisplayRole).toString(),
+                                          index.data(Qt::CheckStateRole).toInt() == Qt::Checked
+                                              ? QStringLiteral("checked")
+                                              : QStringLiteral("not checked")));
       }
       if (label) {
         QAccessibleEvent event(iface, QAccessible::NameChanged);
@@ -277,6 +347,30 @@ class TreeAccessible : public QAccessibleWidget {
   mutable QHash<QModelIndex, int> position_;
   mutable QHash<QTreeWidgetItem*, QAccessible::Id> rows_;
 };
+
+// A window's notification: an empty label of no size that shows again for every message, the
+// way a screen reader expects news from a notification.
+QLabel* announcerOf(QWidget* window) {
+  if (auto* label =
+          window->findChild<QLabel*>(QLatin1String(kAnnouncerName), Qt::FindDirectChildrenOnly))
+    return label;
+  auto* label = new QLabel(window);
+  label->setObjectName(QLatin1String(kAnnouncerName));
+  label->setGeometry(0, 0, 0, 0);
+  label->hide();
+  setRole(label, QAccessible::Notification);
+  return label;
+}
+
+void announceInWindow(QWidget* window, const QString& text) {
+  if (!window || text.isEmpty() || !QAccessible::isActive())
+    return;
+  QLabel* label = announcerOf(window);
+  label->hide();
+  label->setText(text);
+  label->setAccessibleName(text);
+  label->show();
+}
 
 QAccessibleInterface* factory(const QString& className, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
@@ -323,6 +417,11 @@ void exposeTree(QTreeWidget* tree) {
   dropDefault(tree, [](QAccessibleInterface* iface) {
     return dynamic_cast<TreeAccessible*>(iface) != nullptr;
   });
+}
+
+void announce(QWidget* widget, const QString& text) {
+  if (widget)
+    announceInWindow(widget->window(), text);
 }
 
 }  // namespace rt::a11y

@@ -3,6 +3,7 @@
 // report as a plain filler, and a tree view whose check boxes an assistive technology could read
 // but not toggle. Private to the platform layer.
 
+class QString;
 class QTreeWidget;
 class QWidget;
 
@@ -15,5 +16,10 @@ void setRole(QWidget* widget, int role);
 // its label, its check state and whether it is expanded; the action "Toggle" checks or unchecks a
 // row as a click on its check box does.
 void exposeTree(QTreeWidget* tree);
+
+// Tells assistive technologies `text` as news from the window of `widget` (a notification that
+// a screen reader speaks at once), for a change that the focus does not reveal: a row of the
+// tree expanded or checked, a text box filled by a button.
+void announce(QWidget* widget, const QString& text);
 
 }  // namespace rt::a11y

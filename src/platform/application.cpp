@@ -11,6 +11,7 @@
 
 #include "platform/events.h"
 #include "platform/frame_chrome.h"
+#include "platform/late_key_events.h"
 #include "platform/lifetime.h"
 #include "platform/qt_translations.h"
 #include "platform/standard_globals.h"
@@ -94,6 +95,7 @@ void prepareApplication() {
   // of the style's own, made anew for each.
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
+  keepAccessKeysWithScreenReader();
 }
 
 Ref<Application> startApplication(Application* app) {

@@ -1,6 +1,7 @@
 #include "platform/control.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -9,9 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/accessible_views.h"
 #include "platform/control_view.h"
 #include "platform/qt_text.h"
 #include "platform/units.h"
@@ -83,6 +88,44 @@ class WholeAreaButton : public Button {
  protected:
   bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
+
+// A radio button's access key checks it before the focus moves to it. Qt focuses the button at
+// once and clicks it a moment later (its press animation): a screen reader, which names the
+// focused button with its state and takes no later check of a radio button for news, would
+// say "not selected" of the button just chosen.
+class CheckBeforeFocus : public QObject {
+ public:
+  explicit CheckBeforeFocus(QRadioButton* radio) : QObject(radio) {
+    radio->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The event's type first: the button is whole when it gets its access key, not while it is
+    // being destroyed (and still sends this filter its last events).
+    if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+      return QObject::eventFilter(watched, event);
+    QPointer<QRadioButton> radio = static_cast<QRadioButton*>(watched);
+    if (!radio->isEnabled())
+      return QObject::eventFilter(watched, event);
+    if (!radio->isChecked())
+      radio->click();
+    if (radio)
+      radio->setFocus(Qt::ShortcutFocusReason);
+    return true;
+  }
+};
+
+// Text that a script puts into a text box while the user works elsewhere (a button filled it)
+// is news that the focus does not reveal: a screen reader is told how many lines it holds now.
+void announceNewText(QPlainTextEdit* edit) {
+  if (edit->hasFocus() || QApplication::activeWindow() != edit->window())
+    return;
+  const QString plain = edit->toPlainText();
+  const int lines = plain.isEmpty() ? 0 : int(plain.count('\n')) + (plain.endsWith('\n') ? 0 : 1);
+  const QString name = edit->accessibleName();
+  const QString count =
+      lines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(lines);
+  a11y::announce(edit, name.isEmpty() ? count : QStringLiteral("%1: %2").arg(name, count));
+}
 
 }  // namespace
 
@@ -240,6 +283,7 @@ std::unique_ptr<ControlView> RadioButton::makeView() {
   radio->setChecked(checked.stored().isTrue());
   applyColours(radio, *this);
   view->widget = radio;
+  new CheckBeforeFocus(radio);
   QPointer<QRadioButton> guard(radio);
   // The runtime makes the clicked button the checked one of its group before `clicked` runs.
   QObject::connect(radio, &QRadioButton::toggled, [this](bool on) {
@@ -378,19 +422,38 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   view->widget = edit;
   QPointer<QPlainTextEdit> guard(edit);
   // The edit keeps lines apart with CR LF, as the text was set; Qt keeps paragraphs.
+  // A script that adds line after line reads back what it set at once, but the box takes only
+  // the last text, once the script is through: each change of a text box sends assistive
+  // technologies a burst of events, and a screen reader drops everything else (the news of the
+  // change among it) while hundreds of them wait.
+  auto pending = std::make_shared<std::optional<QString>>();
   text.follow(
-      [guard](const String& v) {
+      [guard, pending](const String& v) {
         if (!guard)
           return;
         QString plain = qs(v);
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        guard->setPlainText(plain);
-        guard->moveCursor(QTextCursor::End);
+        const bool queued = pending->has_value();
+        *pending = plain;
+        if (queued)
+          return;
+        QMetaObject::invokeMethod(
+            guard,
+            [guard, pending] {
+              if (!guard || !pending->has_value())
+                return;
+              const QString last = **pending;
+              pending->reset();
+              guard->setPlainText(last);
+              guard->moveCursor(QTextCursor::End);
+              announceNewText(guard.data());
+            },
+            Qt::QueuedConnection);
       },
-      [this, guard]() -> String {
+      [this, guard, pending]() -> String {
         if (!guard)
           return text.stored();
-        QString plain = guard->toPlainText();
+        QString plain = pending->has_value() ? **pending : guard->toPlainText();
         plain.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         return String(u8(plain));
       });

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/application.h"
+#include "platform/frame_focus.h"
 #include "platform/menu.h"
 #include "platform/menu_view.h"
 #include "platform/qt_text.h"
@@ -69,6 +70,7 @@ FrameChrome::FrameChrome(Window& frame, QMainWindow* main, bool withMicroHelp)
     main->statusBar()->setSizeGripEnabled(true);
   }
   applyToolbarOptions();
+  keepFrameFocus(main);
 }
 
 FrameChrome::~FrameChrome() {
@@ -90,6 +92,7 @@ void FrameChrome::attachMdiArea(QMdiArea* area) {
   mdi_ = area;
   installSheetKeys(main_, area);
   connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { refresh(); });
+  keepSheetFocus(main_, area);
 }
 
 void FrameChrome::refresh() {
@@ -379,6 +382,8 @@ void FrameChrome::setMicroHelp(const std::string& text) {
   microHelp_->setText(qs(text));
   // The line must show while the caller goes on working (printing, for one).
   microHelp_->repaint();
+  // A screen reader hears what the program puts there ("Printing active sheet...").
+  a11y::announce(main_, qs(text));
 }
 
 std::string FrameChrome::microHelp() const {

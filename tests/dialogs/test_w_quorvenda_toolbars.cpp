@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -633,6 +634,50 @@ class TestToolbarsDialog : public QObject {
       QTRY_VERIFY(!toolbarShown(s));
       dlgtest::typeKey(dialog, Qt::Key_D, Qt::AltModifier);
       QTRY_VERIFY(!dlgtest::stillOpen(seen));
+    });
+    QVERIFY(!dlgtest::stillOpen(seen));
+    QVERIFY(s.errors.empty());
+  }
+
+  // A radio button reached by its access key is already checked when the focus arrives: a
+  // screen reader names the focused button with its state once, at that moment.
+  void aRadioAccessKeyChecksBeforeTheFocusArrives() {
+    struct FocusState : QObject {
+      QHash<QObject*, bool> checkedAtFocus;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+          checkedAtFocus[watched] = static_cast<QRadioButton*>(watched)->isChecked();
+        return false;
+      }
+    };
+    qvtest::Session s;
+    rt::Ref<rt::Window> seen;
+    viaMenu(s, [&](Dialog& d) {
+      seen = rt::Ref<rt::Window>(&d);
+      QDialog* dialog = dlgtest::dialogOf(d);
+      QVERIFY(QTest::qWaitForWindowActive(dialog));
+      FocusState focus;
+      QHash<QString, QRadioButton*> radios;
+      for (QRadioButton* radio : dialog->findChildren<QRadioButton*>()) {
+        radio->installEventFilter(&focus);
+        radios[radio->text()] = radio;
+      }
+      const struct {
+        Qt::Key key;
+        const char* caption;
+      } presses[] = {{Qt::Key_L, "&Left"}, {Qt::Key_B, "&Bottom"}, {Qt::Key_T, "&Top"}};
+      for (const auto& press : presses) {
+        QRadioButton* radio = radios.value(QString::fromUtf8(press.caption));
+        QVERIFY2(radio, press.caption);
+        focus.checkedAtFocus.remove(radio);
+        dlgtest::typeKey(dialog, press.key, Qt::AltModifier);
+        QTRY_VERIFY(radio->hasFocus());
+        QVERIFY2(focus.checkedAtFocus.value(radio, false), press.caption);
+        QVERIFY(radio->isChecked());
+      }
+      for (QRadioButton* radio : radios)
+        radio->removeEventFilter(&focus);
+      dlgtest::typeKey(dialog, Qt::Key_D, Qt::AltModifier);
     });
     QVERIFY(!dlgtest::stillOpen(seen));
     QVERIFY(s.errors.empty());

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -108,6 +109,22 @@ class TestMenuTreeWindow : public QObject {
     first->setCheckState(0, Qt::Checked);
     press(w);
     QCOMPARE(w->mle_1->text.get().str(), "typed by hand" + lines(kFrameMenu) + lines(kFrameMenu));
+    QVERIFY(s.errors.empty());
+  }
+
+  // The script adds line after line and reads each back at once, but the box takes the text
+  // once, when the script is through: every change of a box is a burst of news for a screen
+  // reader, which drops everything else while a flood of them waits.
+  void aPressChangesTheBoxOnce() {
+    qvtest::Session s;
+    openMenuTree(s);
+    rt::Ref<w_menutree> w = global::w_menutree;
+    mttest::SyntheticMenu mu = mttest::menuFromOutline({"A", ".A1", ".A2", "B", ".B1", "..B1a"});
+    fill_tree_with_menu(mu, w->tv_1);
+    QSignalSpy changes(editOf(w), &QPlainTextEdit::textChanged);
+    press(w);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(editOf(w)->toPlainText(), QString("A\nB\nA1\nA2\nB1\nB1a\n"));
     QVERIFY(s.errors.empty());
   }
 

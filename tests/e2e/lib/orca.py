@@ -1,0 +1,218 @@
+"""The Orca screen reader in the test session, heard through its debug file.
+
+    import orca
+    reader = orca.start()                 # a fresh preferences folder, no sound
+    heard = reader.press("alt+f")         # keys through X; what Orca says from then on
+    heard.wait("File menu")               # waits for an utterance holding that text
+    reader.stop()
+
+Orca writes every utterance it would speak as a line `SPEECH OUTPUT: '...'` into its debug
+file. A key press is heard from an offset taken before the key goes out, so that nothing
+said earlier counts. Orca speaks late (it asks the program over D-Bus before it talks, and
+the program's key events make a round trip through the AT-SPI registry first): every wait
+is generous and polls the file.
+"""
+
+from __future__ import annotations
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+from typing import Callable, Optional, Union
+
+import x11
+
+# "12:00:00.000000 - SPEECH OUTPUT: 'Frame frame.'{'established': False}": the voice follows
+# the quoted text (after a space when Orca echoes a key).
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{[^{}]*\})?\s*$")
+Pattern = Union[str, "re.Pattern[str]", Callable[[str], bool]]
+
+
+# Orca runs this from its preferences folder at start-up. Its debug file is block-buffered,
+# so an utterance could wait in the buffer until kilobytes more debug text follow: every line
+# goes out at once instead. No speech server is tried (there is no sound; starting one only
+# costs seconds): the utterances are written all the same.
+CUSTOMIZATIONS = """\
+import orca.debug
+import orca.settings
+if orca.debug.debugFile:
+    orca.debug.debugFile.reconfigure(line_buffering=True)
+orca.settings.speechFactoryModules = []
+orca.settings.speechServerFactory = None
+"""
+
+
+class OrcaError(AssertionError):
+    """Orca did not start, or did not say what a test waited for."""
+
+
+def _matcher(pattern: Pattern) -> Callable[[str], bool]:
+    if callable(pattern):
+        return pattern
+    if isinstance(pattern, re.Pattern):
+        return lambda line: pattern.search(line) is not None
+    return lambda line: pattern in line
+
+
+class Heard:
+    """What Orca has said since one moment of the test (an offset in its debug file)."""
+
+    def __init__(self, reader: "Orca", offset: int, what: str = ""):
+        self.reader, self.offset, self.what = reader, offset, what
+
+    def lines(self) -> list[str]:
+        return self.reader.speech(self.offset)
+
+    def text(self) -> str:
+        return " | ".join(self.lines())
+
+    def wait(self, pattern: Pattern, timeout: float = 12.0) -> str:
+        """The first utterance since the offset that holds `pattern` (a text, a regex or a
+        test); waits for it up to `timeout` seconds."""
+        match = _matcher(pattern)
+        deadline = time.monotonic() + timeout
+        while True:
+            for line in self.lines():
+                if match(line):
+                    return line
+            if time.monotonic() >= deadline:
+                raise OrcaError(f"after {self.what or 'the last step'}, Orca did not say "
+                                f"{_describe(pattern)} within {timeout:g}s; it said: "
+                                f"{self.lines()}")
+            time.sleep(0.1)
+
+    def wait_all(self, *patterns: Pattern, timeout: float = 12.0) -> list[str]:
+        return [self.wait(p, timeout) for p in patterns]
+
+    def settle(self, quiet: float = 1.0, timeout: float = 8.0) -> list[str]:
+        """Waits until Orca has said nothing new for `quiet` seconds; returns what it said."""
+        deadline = time.monotonic() + timeout
+        seen = self.lines()
+        last_change = time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.15)
+            now = self.lines()
+            if now != seen:
+                seen, last_change = now, time.monotonic()
+            elif time.monotonic() - last_change >= quiet:
+                break
+        return seen
+
+    def never(self, pattern: Pattern, quiet: float = 1.5, timeout: float = 8.0) -> None:
+        """Fails when Orca says `pattern` before it has been quiet for `quiet` seconds."""
+        match = _matcher(pattern)
+        for line in self.settle(quiet, timeout):
+            if match(line):
+                raise OrcaError(f"after {self.what or 'the last step'}, Orca said {line!r}; "
+                                f"all it said: {self.lines()}")
+
+
+def _describe(pattern: Pattern) -> str:
+    if isinstance(pattern, re.Pattern):
+        return f"/{pattern.pattern}/"
+    if callable(pattern):
+        return getattr(pattern, "__doc__", None) or "what the test looked for"
+    return repr(pattern)
+
+
+class Orca:
+    """A running Orca with a preferences folder of its own and its debug file."""
+
+    def __init__(self, proc: subprocess.Popen, prefs: str, debug_file: str):
+        self.proc, self.prefs, self.debug_file = proc, prefs, debug_file
+
+    def offset(self) -> int:
+        try:
+            return os.path.getsize(self.debug_file)
+        except OSError:
+            return 0
+
+    def speech(self, offset: int = 0) -> list[str]:
+        """The utterances written after `offset`, in order."""
+        try:
+            with open(self.debug_file, "rb") as f:
+                f.seek(offset)
+                data = f.read().decode("utf-8", errors="replace")
+        except OSError:
+            return []
+        # A line still being written has no newline yet: it is read next time.
+        complete = data[: data.rfind("\n") + 1]
+        out = []
+        for line in complete.splitlines():
+            m = SPEECH.search(line)
+            if m:
+                out.append(m.group(1))
+        return out
+
+    def wait_idle(self, quiet: float = 1.5, timeout: float = 30.0) -> bool:
+        """Waits until Orca has written nothing to its debug file for `quiet` seconds: it
+        has worked through the events it had (a new window's tree, for one). A user waits
+        for the screen reader to finish too. Answers whether it got there in time."""
+        deadline = time.monotonic() + timeout
+        size, since = self.offset(), time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.offset()
+            if now != size:
+                size, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return True
+        return False
+
+    def mark(self, what: str = "") -> Heard:
+        return Heard(self, self.offset(), what)
+
+    def press(self, *keys: str, delay_ms: int = 60, settle: float = 0.0) -> Heard:
+        """Presses the keys through X and returns what Orca says from just before them."""
+        heard = self.mark("pressing " + " ".join(keys))
+        x11.key(*keys, delay_ms=delay_ms, settle=settle)
+        return heard
+
+    def running(self) -> bool:
+        return self.proc.poll() is None
+
+    def stop(self) -> None:
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait(timeout=5)
+        # The debug file stays in the artefacts folder; the preferences go.
+        shutil.rmtree(self.prefs, ignore_errors=True)
+
+
+def start(name: str = "orca", timeout: float = 60.0) -> Orca:
+    """Starts Orca in this session (its D-Bus and AT-SPI bus) with fresh preferences and
+    waits until it listens: it announces itself ("Screen reader on.") once it is ready."""
+    prefs = tempfile.mkdtemp(prefix="orca-prefs-")
+    with open(os.path.join(prefs, "orca-customizations.py"), "w", encoding="utf-8") as f:
+        f.write(CUSTOMIZATIONS)
+    debug_file = os.path.join(x11.artifacts_dir(), f"{name}-debug.log")
+    if os.path.exists(debug_file):
+        os.remove(debug_file)
+    log = open(os.path.join(x11.artifacts_dir(), f"{name}.log"), "wb")
+    env = dict(os.environ)
+    # Orca's own package is named "orca" too: with this folder on its path it would import
+    # this module instead.
+    env.pop("PYTHONPATH", None)
+    launcher = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launcher.py")
+    proc = subprocess.Popen(["/usr/bin/python3", launcher, "--user-prefs", prefs,
+                             "--debug-file", debug_file],
+                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                            env=env, start_new_session=True)
+    log.close()
+    reader = Orca(proc, prefs, debug_file)
+    deadline = time.monotonic() + timeout
+    while not reader.speech():
+        if proc.poll() is not None:
+            raise OrcaError(f"Orca ended at start (status {proc.returncode}), see {name}.log")
+        if time.monotonic() >= deadline:
+            reader.stop()
+            raise OrcaError(f"Orca said nothing within {timeout:g}s of its start")
+        time.sleep(0.2)
+    return reader

@@ -1,0 +1,24 @@
+"""Starts Orca (its own start script, /usr/bin/orca) for one test session: ORCA_ARGS...
+
+Orca's start script allows one Orca per user on the whole machine: it refuses to start while
+another process named "orca" runs, and --replace kills every one of them, the test sessions
+of others included. Each test session has its own D-Bus and AT-SPI bus, so its Orca disturbs
+no other: this runs the script's main() without that check and without taking the name "orca".
+"""
+
+import os
+import sys
+
+SCRIPT = "/usr/bin/orca"
+# This folder holds the tests' orca.py, which would stand in for Orca's own package.
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path = [p for p in sys.path if os.path.abspath(p or ".") != HERE]
+
+with open(SCRIPT, encoding="utf-8") as f:
+    code = compile(f.read(), SCRIPT, "exec")
+namespace = {"__name__": "orca_for_one_session", "__file__": SCRIPT}
+exec(code, namespace)
+namespace["otherOrcas"] = lambda: []
+namespace["setProcessName"] = lambda name: None
+sys.argv = ["orca", *sys.argv[1:]]
+sys.exit(namespace["main"]())

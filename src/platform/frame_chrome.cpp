@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "platform/accessible_views.h"
 #include "platform/application.h"
 #include "platform/frame_focus.h"
 #include "platform/menu.h"

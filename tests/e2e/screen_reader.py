@@ -224,9 +224,7 @@ def sheets(t: e2e.Test, r: Reader) -> None:
 
 
 def sheets_by_ctrl_f6(t: e2e.Test, r: Reader) -> None:
-    """Ctrl+F6 and Ctrl+Shift+F6 step through the sheets and Orca names each one. Not run yet:
-    the keys come with the sheet-stepping work of another branch; move "sheets_f6" from
-    PENDING to PARTS (and add it to tests/e2e/CMakeLists.txt) once it is merged."""
+    """Ctrl+F6 and Ctrl+Shift+F6 step through the sheets and Orca names each one."""
     open_sheet(r, 1, 1)
     open_sheet(r, 2, 1)
     open_sheet(r, 3, 1)
@@ -247,9 +245,7 @@ def sheets_by_ctrl_f6(t: e2e.Test, r: Reader) -> None:
 
 def disabled_items_said_unavailable(t: e2e.Test, r: Reader) -> None:
     """Disabled items are reached by the arrow keys and said to be unavailable, with their
-    shortcut and help line. Not run yet: Qt skips disabled items until the menus let them be
-    highlighted (the work of another branch); move "disabled_items" from PENDING to PARTS
-    (and add it to tests/e2e/CMakeLists.txt) once it is merged."""
+    shortcut and help line."""
     r.say("alt+f", "New.", what="Alt+F")
     r.say("Down", "Open...", what="Down")
     r.say("Down", "Close\tCtrl+W", "grayed", what="Down to the disabled Close")
@@ -348,15 +344,14 @@ def printing(t: e2e.Test, r: Reader) -> None:
     r.say("Escape Escape", "Untitled for Sheet 1:1 frame.", what="out of File")
 
 
-# Parts that wait for the work of other branches (see their notes): sheets_f6, disabled_items.
-PENDING = {"sheets_f6": sheets_by_ctrl_f6, "disabled_items": disabled_items_said_unavailable}
-PARTS = {"menus": menus, "sheets": sheets, "dialogs": dialogs, "menutree": menutree,
-         "printing": printing}
+PARTS = {"menus": menus, "sheets": sheets, "sheets_f6": sheets_by_ctrl_f6,
+         "disabled_items": disabled_items_said_unavailable, "dialogs": dialogs,
+         "menutree": menutree, "printing": printing}
 
 
 def main() -> None:
     part = sys.argv[2] if len(sys.argv) > 2 else ""
-    known = {**PARTS, **PENDING}  # a pending part runs when asked for by name
+    known = PARTS
     if part not in known:
         print(f"usage: screen_reader.py PROGRAM {{{'|'.join(known)}}}")
         sys.exit(2)

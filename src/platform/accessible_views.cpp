@@ -14,8 +14,6 @@
 
 namespace rt::a11y {
 
-void setRole(QWidget* widget, int role);
-
 namespace {
 
 void announceInWindow(QWidget* window, const QString& text);

@@ -99,12 +99,16 @@ def menus(t: e2e.Test, r: Reader) -> None:
     t.step("each menu opens at the first press of its access key, with no sheet open")
     r.say("alt+f", "New.", what="Alt+F opens File at New")
     r.say("Down", "Open...\tCtrl+O.", what="Down: the item is said with its shortcut")
-    r.say("Down", "Print Setup...", what="Down skips the disabled Close and Print")
+    r.say("Down", "Close\tCtrl+W", "grayed", what="Down reaches the disabled Close")
+    r.say("Down", "Print\tCtrl+P", "grayed", what="and the disabled Print")
+    r.say("Down", "Print Setup...", what="Down")
     r.say("Down", "Toolbars...", what="Down")
     r.say("Escape", "File.", what="Escape closes the menu, the menu bar keeps File")
     heard = r.say("Escape", FRAME, what="Escape leaves the menu bar: the focus is on the frame")
     heard.settle()
-    r.say("alt+h", "About...", what="Alt+H opens Help at its one enabled item")
+    r.say("alt+h", "Help Index\tF1", "grayed",
+          what="Alt+H opens Help at its first item, unavailable")
+    r.say("Up", "About...", what="Up goes round to its one enabled item")
     r.say("Escape Escape", FRAME, what="out of Help")
     r.say("alt+f Right", "Untitled for Sheet 1.", what="Right opens File > New")
     r.say("Down", "Untitled for Sheet 2.", what="the next sheet kind")
@@ -122,6 +126,8 @@ def menus(t: e2e.Test, r: Reader) -> None:
     t.step("the help line of the highlighted item: Orca's status bar command reads it")
     for keys, label, help_line in [("alt+f", "New.", "Open a new sheet"),
                                    ("Down", "Open...", "Open..."),
+                                   ("Down", "Close", "Close active sheet"),
+                                   ("Down", "Print", "Print active sheet"),
                                    ("Down", "Print Setup...", "Setup printer"),
                                    ("Down", "Toolbars...", "Configure toolbars"),
                                    ("Down", "Exit", "Exit program")]:
@@ -130,7 +136,8 @@ def menus(t: e2e.Test, r: Reader) -> None:
         r.say("Insert+KP_Enter Insert+KP_Enter", f"{help_line} statusbar.",
               what=f"the status bar holds the help line of {label}")
     leave_menus(r)
-    r.say("alt+h", "About...", what="Alt+H")
+    r.say("alt+h", "Help Index", what="Alt+H")
+    r.say("Up", "About...", what="Up to About...")
     r.say("Insert+KP_Enter Insert+KP_Enter", 'Display "About" window statusbar.',
           what="the help line of About...")
     leave_menus(r)
@@ -205,8 +212,9 @@ def sheets(t: e2e.Test, r: Reader) -> None:
     r.say("alt+f", "New.", what="Alt+F with the menu tree window active")
     r.say("Escape", "File.", what="Escape")
     r.say("Escape", "Menu items tree.", what="out of the menu bar: back in the tree")
-    # The menu tree window shows the frame's menu: the arrangements are off, the list is on.
-    r.say("alt+w", "1 Untitled for Sheet 1:1.", what="Alt+W with the menu tree window active")
+    # The menu tree window shows the frame's menu: the arrangements are off (said unavailable),
+    # the list is on.
+    r.say("alt+w", "Tile Vertical", "grayed", what="Alt+W with the menu tree window active")
     r.say("Escape Escape", "Menu items tree.", what="out of Window")
 
     t.step("closing a sheet says where the focus went")

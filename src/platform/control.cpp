@@ -9,11 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <algorithm>
 #include <vector>
 
 #include "platform/control_view.h"
 #include "platform/qt_text.h"
+#include "platform/text_edit.h"
 #include "platform/units.h"
 #include "platform/window_host.h"
 
@@ -353,7 +355,7 @@ MultiLineEdit::MultiLineEdit(std::string className) : Control(std::move(classNam
 
 std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   auto view = std::make_unique<ControlView>();
-  auto* edit = new QPlainTextEdit;
+  auto* edit = new TextEdit;
   edit->setLineWrapMode(hscrollbar.isTrue() ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   edit->setHorizontalScrollBarPolicy(hscrollbar.isTrue() ? Qt::ScrollBarAsNeeded
                                                          : Qt::ScrollBarAlwaysOff);
@@ -364,7 +366,7 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   layout::applyColor(palette, QPalette::Text, textcolor);
   edit->setPalette(palette);
   view->widget = edit;
-  QPointer<QPlainTextEdit> guard(edit);
+  QPointer<TextEdit> guard(edit);
   // The edit keeps lines apart with CR LF, as the text was set; Qt keeps paragraphs.
   text.follow(
       [guard](const String& v) {
@@ -372,6 +374,14 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
           return;
         QString plain = qs(v);
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        // A text that extends the one shown (a script adding lines) grows in place: setting
+        // the whole text again would lay out every line anew on each addition.
+        const QString shown = guard->toPlainText();
+        if (plain.size() > shown.size() && plain.startsWith(shown) &&
+            !guard->document()->toRawText().contains(QChar::Nbsp)) {
+          guard->appendInPlace(plain.sliced(shown.size()));
+          return;
+        }
         guard->setPlainText(plain);
         guard->moveCursor(QTextCursor::End);
       },

@@ -12,6 +12,7 @@
 #include "platform/events.h"
 #include "platform/frame_chrome.h"
 #include "platform/lifetime.h"
+#include "platform/quit_signals.h"
 #include "platform/standard_globals.h"
 #include "platform/window.h"
 #include "platform/window_host.h"
@@ -75,6 +76,7 @@ int runApplication(const std::function<Application*()>& make) {
   static char* argv[] = {name, nullptr};
   QApplication qt(argc, argv);
   prepareApplication();
+  installQuitOnSignals();
 
   Ref<Application> app = startApplication(make());
   int status = 0;

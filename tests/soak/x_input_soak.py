@@ -101,7 +101,7 @@ class Soak:
         self.hangs = 0
         self.exits = 0
         self.runs = 0
-        self.rss: list[tuple[float, int]] = []
+        self.rss: list[tuple[int, int, int]] = []  # (minute, run, kB)
         self.recent: list[str] = []
         self.selections = Selections()
         self.prog = None
@@ -123,7 +123,7 @@ class Soak:
     def minute_report(self, minute: int) -> None:
         rss = self.rss_kb()
         if rss:
-            self.rss.append((minute, rss))
+            self.rss.append((minute, self.runs, rss))
         memory = f"{rss / 1024:.1f} MB" if rss else "-"
         if minute % 5 == 1:
             try:
@@ -422,14 +422,20 @@ class Soak:
         self.summary()
 
     def summary(self) -> None:
+        # Memory is compared within one run of the program (a run that ended starts afresh):
+        # the longest run, from its fifth minute to its last.
         growth = "-"
-        after5 = [r for m, r in self.rss if m >= 5]
-        if len(after5) >= 2:
-            growth = f"{(after5[-1] - after5[0]) * 100.0 / after5[0]:+.1f} %"
+        runs: dict[int, list[int]] = {}
+        for _, run, rss in self.rss:
+            runs.setdefault(run, []).append(rss)
+        longest = max(runs.values(), key=len, default=[])
+        if len(longest) >= 6:
+            growth = (f"{(longest[-1] - longest[4]) * 100.0 / longest[4]:+.1f} % over the "
+                      f"longest run ({len(longest)} minutes)")
         self.say(f"done: {self.actions} actions in {self.minutes:g} minutes (seed {self.seed}): "
                  f"{self.crashes} crashes, {self.sanitizer_reports} sanitizer reports, "
                  f"{self.hangs} hangs, {self.exits} normal ends, {self.runs} runs; resident "
-                 f"memory after minute 5: {growth}")
+                 f"memory after its fifth minute: {growth}")
         if self.crashes or self.sanitizer_reports or self.hangs:
             raise e2e.Failure("the soak found faults (see soak.log)")
 

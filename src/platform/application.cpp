@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <algorithm>
 
+#include "platform/display_check.h"
 #include "platform/events.h"
 #include "platform/frame_chrome.h"
 #include "platform/lifetime.h"
@@ -75,6 +76,8 @@ int runApplication(const std::function<Application*()>& make) {
   static char name[] = "quorvenda";
   static char* argv[] = {name, nullptr};
   QApplication qt(argc, argv);
+  if (!displayCanDraw())
+    return 1;
   prepareApplication();
   installQuitOnSignals();
 

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextDocument>
 #include <algorithm>
 #include <vector>
 
@@ -367,31 +366,12 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   edit->setPalette(palette);
   view->widget = edit;
   QPointer<TextEdit> guard(edit);
-  // The edit keeps lines apart with CR LF, as the text was set; Qt keeps paragraphs.
   text.follow(
       [guard](const String& v) {
-        if (!guard)
-          return;
-        QString plain = qs(v);
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        // A text that extends the one shown (a script adding lines) grows in place: setting
-        // the whole text again would lay out every line anew on each addition.
-        const QString shown = guard->toPlainText();
-        if (plain.size() > shown.size() && plain.startsWith(shown) &&
-            !guard->document()->toRawText().contains(QChar::Nbsp)) {
-          guard->appendInPlace(plain.sliced(shown.size()));
-          return;
-        }
-        guard->setPlainText(plain);
-        guard->moveCursor(QTextCursor::End);
+        if (guard)
+          guard->setText(v.str());
       },
-      [this, guard]() -> String {
-        if (!guard)
-          return text.stored();
-        QString plain = guard->toPlainText();
-        plain.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-        return String(u8(plain));
-      });
+      [this, guard]() -> String { return guard ? String(guard->text()) : text.stored(); });
   return view;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The Qt side of a multi-line edit. Private to the platform layer.
 //
+// Its text, as set and as read, keeps lines apart with CR LF (UTF-8); Qt keeps paragraphs.
+//
 // What a paste brings comes from another program (the X primary selection under a middle
 // click, the clipboard under Ctrl+V and Shift+Insert, a drop): it may be missing, empty, a
 // picture, or of a type nobody reads. Qt's own insertion path reads such payloads unguarded and
@@ -8,6 +10,7 @@
 // ends in insertFromMimeData; here it takes plain text only and inserts nothing otherwise.
 
 #include <QPlainTextEdit>
+#include <string>
 
 class QMimeData;
 
@@ -15,18 +18,31 @@ namespace rt {
 
 class TextEdit : public QPlainTextEdit {
  public:
-  using QPlainTextEdit::QPlainTextEdit;
+  TextEdit();
+
+  // The text with CR LF between lines.
+  std::string text() const;
+  // Sets the text. A text that extends the one shown (a script adding lines one by one) grows
+  // in place: laying out the whole text anew on every addition takes seconds once it is large.
+  // Either way the result is the same, and no step of it can be undone.
+  void setText(const std::string& text);
 
   // The plain text a payload brings, with line breaks as the edit keeps them; empty when it
   // brings none (no payload, no text, a picture).
   static QString pastedText(const QMimeData* source);
 
-  // Appends `tail` at the end of the document in place; the view follows the end.
-  void appendInPlace(const QString& tail);
-
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  void appendInPlace(const QString& tail);
+
+  // The text as text() reads it, kept while nobody else changes the document; a text that
+  // extends it is appended in place.
+  mutable std::string shown_;
+  mutable bool shownKnown_ = false;
+  bool settingText_ = false;
 };
 
 }  // namespace rt

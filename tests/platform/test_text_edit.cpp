@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTest>
+#include <QTextDocument>
 #include <memory>
 
 #include "platform/text_edit.h"
@@ -93,6 +94,57 @@ class TestTextEdit : public QObject {
     if (!inserted.isEmpty())
       QVERIFY(drop.isAccepted());
     QApplication::clipboard()->clear();
+  }
+
+  // Setting a text that extends the one shown appends in place; whatever the two texts, the
+  // edit then reads back what an edit given the second text whole reads back.
+  void aSetTextReadsBackAsSetWhole_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("typed");  // typed at the end in between
+    QTest::addColumn<QString>("added");  // appended to the text read back
+    QTest::newRow("lines added") << "a\r\nb\r\n"
+                                 << ""
+                                 << "歌曲\r\nc\r\n";
+    QTest::newRow("from empty") << ""
+                                << ""
+                                << "x\r\n";
+    QTest::newRow("a lone line feed") << "a\r\n"
+                                      << ""
+                                      << "b\nc";
+    QTest::newRow("a lone carriage return") << "a"
+                                            << ""
+                                            << "b\rc\r\n";
+    QTest::newRow("a line separator") << "a"
+                                      << "" << QString("b") + QChar::LineSeparator + "c";
+    QTest::newRow("typed in between") << "a\r\n"
+                                      << "typed"
+                                      << "\r\nb";
+    QTest::newRow("a typed no-break space") << "a" << QString(QChar::Nbsp) << "b";
+    QTest::newRow("a no-break space added") << "a"
+                                            << "" << QString(QChar::Nbsp) + "b\r\n";
+  }
+  void aSetTextReadsBackAsSetWhole() {
+    QFETCH(QString, first);
+    QFETCH(QString, typed);
+    QFETCH(QString, added);
+    rt::TextEdit edit;
+    edit.setText(first.toStdString());
+    if (!typed.isEmpty()) {
+      edit.moveCursor(QTextCursor::End);
+      edit.insertPlainText(typed);
+    }
+    const std::string second = edit.text() + added.toStdString();
+    edit.setText(second);
+    rt::TextEdit whole;
+    whole.setText(second);
+    QCOMPARE(QString::fromStdString(edit.text()), QString::fromStdString(whole.text()));
+    QCOMPARE(edit.toPlainText(), whole.toPlainText());
+    QVERIFY(!edit.document()->isUndoAvailable());
+    QCOMPARE(edit.textCursor().position(), edit.document()->characterCount() - 1);
+    // Once more, on what is read back now.
+    edit.setText(edit.text() + "end\r\n");
+    whole.setText(whole.text() + "end\r\n");
+    QCOMPARE(QString::fromStdString(edit.text()), QString::fromStdString(whole.text()));
   }
 
   void aReadOnlyEditTakesNothing() {

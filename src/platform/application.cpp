@@ -14,6 +14,7 @@
 #include "platform/frame_chrome.h"
 #include "platform/lifetime.h"
 #include "platform/quit_signals.h"
+#include "platform/session_buses.h"
 #include "platform/standard_globals.h"
 #include "platform/window.h"
 #include "platform/window_host.h"
@@ -75,6 +76,7 @@ int runApplication(const std::function<Application*()>& make) {
   static int argc = 1;
   static char name[] = "quorvenda";
   static char* argv[] = {name, nullptr};
+  leaveOutSilentBuses();
   QApplication qt(argc, argv);
   if (!displayCanDraw())
     return 1;

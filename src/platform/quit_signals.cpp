@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -58,10 +59,23 @@ const char* signalName(int number) {
 // One step of quitting: a modal window that is open closes first, as the window manager's close
 // would close it, and the next step waits until its loop has returned; then the main windows
 // close as their close boxes would close them.
+// A modal window whose close event keeps it open stops the quitting there, as it would stop the
+// window manager's close: it is asked a few times (its loop may be in the middle of something),
+// then the user decides; a second signal still ends the program.
 void quitStep() {
+  static QPointer<QWidget> lastModal;
+  static int asked = 0;
   while (QWidget* popup = QApplication::activePopupWidget())
     popup->close();  // an open menu goes as a click elsewhere would close it
   if (QWidget* modal = QApplication::activeModalWidget()) {
+    asked = modal == lastModal ? asked + 1 : 1;
+    lastModal = modal;
+    if (asked > 3) {
+      std::fprintf(stderr, "quorvenda: \"%s\" stays open: not quitting\n",
+                   qPrintable(modal->windowTitle()));
+      asked = 0;
+      return;
+    }
     modal->close();
     QTimer::singleShot(50, qApp, quitStep);
     return;

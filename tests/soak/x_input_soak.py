@@ -105,6 +105,7 @@ class Soak:
         self.recent: list[str] = []
         self.selections = Selections()
         self.prog = None
+        self.fronted = 0  # how often the frame had to be brought back
         self.log_offset = 0
         self.out = os.path.join(x11.artifacts_dir(), "soak.log")
 
@@ -132,7 +133,8 @@ class Soak:
                 pass
         self.say(f"minute {minute}: actions {self.actions}, crashes {self.crashes}, "
                  f"sanitizer reports {self.sanitizer_reports}, hangs {self.hangs}, "
-                 f"normal ends {self.exits}, runs {self.runs}, rss {memory}")
+                 f"normal ends {self.exits}, runs {self.runs}, rss {memory}, "
+                 f"frame brought back {self.fronted} times")
 
     def rss_kb(self) -> int:
         try:
@@ -231,8 +233,28 @@ class Soak:
     # --- where things are -----------------------------------------------------------
 
     def screen_point(self) -> tuple[int, int]:
-        w, h = x11.screen_size()
-        return self.rng.randrange(0, w), self.rng.randrange(0, h)
+        """A point inside the frame (its window manager's title bar and the desktop behind it
+        are the window manager's, not the program's)."""
+        try:
+            x, y, w, h = x11.geometry(self.wid)
+        except x11.X11Error:
+            x, y = 0, 0
+            w, h = x11.screen_size()
+        return x + self.rng.randrange(0, max(1, w)), y + self.rng.randrange(0, max(1, h))
+
+    def keep_in_front(self) -> None:
+        """A user brings the program back when the window manager has hidden it (iconified
+        through its window menu, say, with no task bar to click): unless one of the program's
+        own windows is active, the frame is activated again."""
+        active = x11.active_window()
+        if active is not None:
+            out = subprocess.run(["xdotool", "getwindowpid", str(active)], capture_output=True,
+                                 text=True, timeout=5).stdout.strip()
+            if out == str(self.prog.pid):
+                return
+        self.fronted += 1
+        x11._run(["xdotool", "windowactivate", "--sync", str(self.wid)], timeout=10, check=False)
+        time.sleep(0.1)
 
     def sheets(self) -> list:
         try:
@@ -349,7 +371,7 @@ class Soak:
 
     def act_wm_close(self) -> None:
         active = x11.active_window()
-        if active == self.wid and self.rng.random() < 0.85:
+        if active == self.wid and self.rng.random() < 0.97:
             return self.act_key()  # the frame's close ends the run: seldom
         self.note("the window manager's close (Alt+F4) on the active window"
                   + (" (the frame)" if active == self.wid else ""))
@@ -409,6 +431,11 @@ class Soak:
             while time.monotonic() - started < self.minutes * 60:
                 self.one_action()
                 self.check_alive()
+                if self.prog.running():
+                    try:
+                        self.keep_in_front()
+                    except (x11.X11Error, subprocess.TimeoutExpired):
+                        pass
                 if time.monotonic() - last_poll > 3:
                     self.check_answering()
                     last_poll = time.monotonic()

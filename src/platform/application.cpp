@@ -9,11 +9,14 @@
 #include <QStyleFactory>
 #include <algorithm>
 
+#include "platform/display_check.h"
 #include "platform/events.h"
 #include "platform/frame_chrome.h"
 #include "platform/late_key_events.h"
 #include "platform/lifetime.h"
 #include "platform/qt_translations.h"
+#include "platform/quit_signals.h"
+#include "platform/session_buses.h"
 #include "platform/standard_globals.h"
 #include "platform/units.h"
 #include "platform/window.h"
@@ -76,8 +79,12 @@ int runApplication(const std::function<Application*()>& make) {
   static int argc = 1;
   static char name[] = "quorvenda";
   static char* argv[] = {name, nullptr};
+  leaveOutSilentBuses();
   QApplication qt(argc, argv);
+  if (!displayCanDraw())
+    return 1;
   prepareApplication();
+  installQuitOnSignals();
 
   Ref<Application> app = startApplication(make());
   int status = 0;

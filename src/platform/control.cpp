@@ -19,6 +19,7 @@
 #include "platform/accessible_views.h"
 #include "platform/control_view.h"
 #include "platform/qt_text.h"
+#include "platform/text_edit.h"
 #include "platform/units.h"
 #include "platform/window_host.h"
 
@@ -409,7 +410,7 @@ MultiLineEdit::MultiLineEdit(std::string className) : Control(std::move(classNam
 
 std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   auto view = std::make_unique<ControlView>();
-  auto* edit = new QPlainTextEdit;
+  auto* edit = new TextEdit;
   edit->setLineWrapMode(hscrollbar.isTrue() ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   edit->setHorizontalScrollBarPolicy(hscrollbar.isTrue() ? Qt::ScrollBarAsNeeded
                                                          : Qt::ScrollBarAlwaysOff);
@@ -420,42 +421,52 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   layout::applyColor(palette, QPalette::Text, textcolor);
   edit->setPalette(palette);
   view->widget = edit;
-  QPointer<QPlainTextEdit> guard(edit);
-  // The edit keeps lines apart with CR LF, as the text was set; Qt keeps paragraphs.
+  QPointer<TextEdit> guard(edit);
   // A script that adds line after line reads back what it set at once, but the box takes only
   // the last text, once the script is through: each change of a text box sends assistive
   // technologies a burst of events, and a screen reader drops everything else (the news of the
-  // change among it) while hundreds of them wait.
-  auto pending = std::make_shared<std::optional<QString>>();
+  // change among it) while hundreds of them wait. A text waiting to be shown reads back as set
+  // where that is what the box would give; else it is shown at once and read from the box.
+  struct Pending {
+    std::optional<std::string> text;
+    bool shown = false;  // a text went into the box since the last announcement
+  };
+  auto pending = std::make_shared<Pending>();
+  auto show = [](TextEdit* box, Pending& waiting) {
+    box->setText(*waiting.text);
+    waiting.text.reset();
+    waiting.shown = true;
+  };
   text.follow(
-      [guard, pending](const String& v) {
+      [guard, pending, show](const String& v) {
         if (!guard)
           return;
-        QString plain = qs(v);
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const bool queued = pending->has_value();
-        *pending = plain;
+        const bool queued = pending->text.has_value();
+        pending->text = v.str();
         if (queued)
           return;
         QMetaObject::invokeMethod(
             guard,
-            [guard, pending] {
-              if (!guard || !pending->has_value())
+            [guard, pending, show] {
+              if (!guard)
                 return;
-              const QString last = **pending;
-              pending->reset();
-              guard->setPlainText(last);
-              guard->moveCursor(QTextCursor::End);
-              announceNewText(guard.data());
+              if (pending->text)
+                show(guard.data(), *pending);
+              if (pending->shown)
+                announceNewText(guard.data());
+              pending->shown = false;
             },
             Qt::QueuedConnection);
       },
-      [this, guard, pending]() -> String {
+      [this, guard, pending, show]() -> String {
         if (!guard)
           return text.stored();
-        QString plain = pending->has_value() ? **pending : guard->toPlainText();
-        plain.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-        return String(u8(plain));
+        if (pending->text) {
+          if (TextEdit::readsBackAsSet(*pending->text))
+            return String(*pending->text);
+          show(guard.data(), *pending);
+        }
+        return String(guard->text());
       });
   return view;
 }

@@ -11,11 +11,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QHash>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -26,16 +30,20 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <QWidgetAction>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -50,6 +58,7 @@
 #include "platform/frame_chrome.h"
 #include "platform/menu_view.h"
 #include "platform/printing.h"
+#include "platform/text_edit.h"
 #include "platform/toolbar_palette.h"
 #include "platform/window_host.h"
 #include "platform/window_list_dialog.h"
@@ -262,7 +271,8 @@ class RandomUser {
                                   .arg(relined_);
   }
 
-  // Exit, as the user ends the run: every sheet reports its closing and the application quits.
+  // Exit (or the window manager's close of the frame), as the user ends the run: every sheet
+  // reports its closing and the application quits.
   bool finish() {
     number_ += 1;
     ensureFrameActive();
@@ -273,7 +283,11 @@ class RandomUser {
     }
     const std::size_t open = sheets_.size();
     QWidget* exitButton = toolbarButtonFor("Exit");
-    if (exitButton && exitButton->isVisible() && pick(2) == 0) {
+    const int how = pick(3);
+    if (how == 2) {
+      note("the window manager's close of the frame");
+      main_->close();
+    } else if (exitButton && exitButton->isVisible() && how == 0) {
       note("toolbar button Exit");
       QTest::mouseClick(exitButton, Qt::LeftButton);
     } else {
@@ -346,6 +360,12 @@ class RandomUser {
       {"Alt+-", 3, &RandomUser::altMinus},
       {"drag icon", 3, &RandomUser::dragIcon},
       {"more windows", 2, &RandomUser::moreWindows},
+      // Real input besides commands.
+      {"middle/right click", 6, &RandomUser::otherButtonClick},
+      {"double click", 2, &RandomUser::doubleClickTitle},
+      {"drag", 3, &RandomUser::drag},
+      {"wheel", 3, &RandomUser::wheel},
+      {"type/paste", 4, &RandomUser::typeOrPaste},
   };
   std::map<QString, int> done_;
 
@@ -722,20 +742,26 @@ class RandomUser {
     }
     if (!button->isVisible())
       return fail("the menu tree's button cannot be reached");
+    // What the box held (typed and pasted text included) stays; the press adds one line per
+    // item, the first being the first menu title.
+    const QString before = edit->toPlainText();
     QTest::mouseClick(button, Qt::LeftButton);
     qvtest::Session::settle();
     ++treePresses_;
     const long items = tree->tv_1->itemCount().value();
     if (items != treeItems_)
       return fail(QString("the menu tree holds %1 items, %2 expected").arg(items).arg(treeItems_));
-    const int lines = edit->document()->blockCount() - 1;  // the last line ends too
-    if (lines != treePresses_ * treeItems_)
-      return fail(QString("the text box holds %1 lines after %2 presses over %3 items")
-                      .arg(lines)
-                      .arg(treePresses_)
-                      .arg(treeItems_));
-    if (treeItems_ > 0 && edit->document()->firstBlock().text() != "&File")
-      return fail("the text box starts with \"" + edit->document()->firstBlock().text() + "\"");
+    const QString after = edit->toPlainText();
+    if (!after.startsWith(before))
+      return fail("a press changed what the text box held");
+    QStringList added = after.sliced(before.size()).split('\n');
+    if (!added.isEmpty() && added.last().isEmpty())
+      added.removeLast();
+    if (added.size() != treeItems_)
+      return fail(
+          QString("a press added %1 lines over %2 items").arg(added.size()).arg(treeItems_));
+    if (treeItems_ > 0 && added.first() != "&File")
+      return fail("a press added \"" + added.first() + "\" first");
     return true;
   }
 
@@ -1056,6 +1082,290 @@ class RandomUser {
     for (QMdiSubWindow* sub : subs())
       if (!sub->isMinimized())
         return fail("an icon is active while " + describe(sub) + " is in view");
+    return true;
+  }
+
+  // --- Real input: what a mouse, a keyboard and a desktop do besides choosing commands ---------
+  // These go through the window's QWindow where Qt finds the widget under the pointer, as the
+  // window system's input does. None of them may open or close a window or start a command
+  // unasked; menus that a right click opens are left with Escape, except the text box's own.
+
+  // A point in `widget`, in the coordinates of its top-level window.
+  QPoint pointIn(QWidget* widget) {
+    const QPoint local(pick(std::max(1, widget->width())), pick(std::max(1, widget->height())));
+    return widget->mapTo(widget->window(), local);
+  }
+
+  // Where the pointer may go without reaching another sheet's controls: the active window and
+  // its children, the client area's background, the toolbar, the status line.
+  QWidget* pointerTarget() {
+    std::vector<QWidget*> targets{mdi_->viewport()};
+    if (QMdiSubWindow* active = mdi_->currentSubWindow())
+      for (QWidget* child : active->findChildren<QWidget*>())
+        if (child->isVisible())
+          targets.push_back(child);
+    if (s_.toolbar() && s_.toolbar()->isVisible())
+      targets.push_back(s_.toolbar());
+    if (QStatusBar* status = main_->findChild<QStatusBar*>(); status && status->isVisible())
+      targets.push_back(status);
+    return targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))];
+  }
+
+  static QString describeWidget(QWidget* w) {
+    return QString(w->metaObject()->className()) +
+           (w->objectName().isEmpty() ? "" : " " + w->objectName());
+  }
+
+  // A popup that an input opened (a context menu, the system menu of a sheet) runs its own
+  // loop: this answers it once it shows. In the text box's own menu one of its text commands is
+  // chosen; any other menu is left with Escape, as a user who opened it by chance would.
+  void answerPopups(QWidget* textBox) {
+    QTimer::singleShot(0, qApp, [this, box = QPointer<QWidget>(textBox)] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu)
+        return;
+      QList<QAction*> textCommands;
+      if (box && menu->parentWidget() &&
+          (menu->parentWidget() == box || box->isAncestorOf(menu->parentWidget())))
+        for (QAction* a : menu->actions())
+          if (!a->isSeparator() && a->isEnabled() && !a->menu())
+            textCommands << a;
+      if (!textCommands.isEmpty() && pick(2) == 0) {
+        QAction* chosen = textCommands[pick(static_cast<int>(textCommands.size()))];
+        noteMore("-> its menu: " + chosen->text().remove('&'));
+        chosen->trigger();
+        menu->close();
+      } else {
+        noteMore("-> a menu, left with Escape");
+        QTest::keyClick(menu, Qt::Key_Escape);
+      }
+    });
+  }
+
+  QWidget* textBox() const {
+    w_menutree* tree = menuTree();
+    return tree ? tree->mle_1->view()->widget.data() : nullptr;
+  }
+
+  // Middle and right clicks anywhere the pointer may go (context menus included).
+  bool otherButtonClick() {
+    QWidget* target = pointerTarget();
+    const Qt::MouseButton button = pick(2) == 0 ? Qt::MiddleButton : Qt::RightButton;
+    const QPoint at = pointIn(target);
+    QWindow* window = target->window()->windowHandle();
+    if (!window)
+      return false;
+    note(QString("%1 click on %2 at %3,%4")
+             .arg(button == Qt::MiddleButton ? "middle" : "right")
+             .arg(describeWidget(target))
+             .arg(at.x())
+             .arg(at.y()));
+    offerPayload();
+    answerPopups(textBox());
+    // The click reaches whatever is under the pointer there: another sheet becomes active.
+    return expectSameWindows([window = QPointer<QWindow>(window), button, at] {
+      if (window)
+        QTest::mouseClick(window, button, Qt::NoModifier, at);
+    });
+  }
+
+  // A point on a sheet's title bar (or its icon's) clear of the system menu icon at its left and
+  // of the buttons at its right, in the frame's coordinates; none on a sheet too narrow for one
+  // or where another sheet covers it.
+  std::optional<QPoint> titlePoint(QMdiSubWindow* sub) {
+    constexpr int kIcon = 30, kButtons = 90;
+    if (!sub || !sub->isVisible() || sub->width() < kIcon + kButtons + 1)
+      return std::nullopt;
+    const QPoint at = sub->mapTo(main_, QPoint(kIcon + pick(sub->width() - kIcon - kButtons), 8));
+    // Another sheet may lie over that point: the pointer would reach that one instead.
+    if (main_->childAt(at) != sub)
+      return std::nullopt;
+    return at;
+  }
+
+  // Double clicks on a sheet's title bar, or on a sheet shown as an icon: it maximizes, or
+  // comes back from an icon; another sheet may become the active one.
+  bool doubleClickTitle() {
+    QMdiSubWindow* sub = randomSub();
+    const std::optional<QPoint> title = titlePoint(sub);
+    if (!title)
+      return false;
+    const QPoint at = *title;
+    note("double click on the title bar of " + describe(sub));
+    return expectSameWindows([window = QPointer<QWindow>(main_->windowHandle()), at] {
+      if (window)
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    });
+  }
+
+  // Drags of sheets and icons by their title bars, and of the toolbar by its handle.
+  bool drag() {
+    QPoint from;
+    QString what;
+    QMdiSubWindow* sub = randomSub();
+    const std::optional<QPoint> title = titlePoint(sub);
+    if (title && pick(8) != 0) {
+      from = *title;
+      what = "the title bar of " + describe(sub);
+    } else if (s_.toolbar() && s_.toolbar()->isVisible() && s_.toolbar()->window() == main_) {
+      from = s_.toolbar()->mapTo(main_, QPoint(4, 4));
+      what = "the toolbar's handle";
+    } else {
+      return false;
+    }
+    const QPoint to = pointIn(main_);
+    note(QString("drag %1 to %2,%3").arg(what).arg(to.x()).arg(to.y()));
+    const int steps = 1 + pick(5);
+    const bool toolbar = what == "the toolbar's handle";
+    const bool windowsKept =
+        expectSameWindows([window = QPointer<QWindow>(main_->windowHandle()), from, to, steps] {
+          if (!window)
+            return;
+          QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+          for (int i = 1; i <= steps && window; ++i)
+            QTest::mouseMove(window, from + (to - from) * i / steps);
+          if (window)
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+        });
+    // The toolbar docks where it was dropped: the frame's alignment follows it, and the checks
+    // after each action compare that with where the toolbar is.
+    if (toolbar && windowsKept) {
+      // The frame's layout moves the toolbar in an animation; the client area has its new size
+      // once that has run.
+      QTest::qWait(300);
+      qvtest::Session::settle();
+      toolbar_.alignment = frame_->toolbaralignment.get().value();
+      noteMore(QString("(alignment %1)").arg(toolbar_.alignment));
+    }
+    return windowsKept;
+  }
+
+  // Wheel turns, up or down, over anything the pointer may be over.
+  bool wheel() {
+    QWidget* target = pointerTarget();
+    const QPoint local(pick(std::max(1, target->width())), pick(std::max(1, target->height())));
+    const int turns = (1 + pick(3)) * (pick(2) == 0 ? 120 : -120);
+    note(QString("wheel %1 over %2").arg(turns / 120).arg(describeWidget(target)));
+    return expectNothing([w = QPointer<QWidget>(target), local, turns] {
+      if (!w)
+        return;
+      QWheelEvent event(local, w->mapToGlobal(local), QPoint(), QPoint(0, turns), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(w, &event);
+    });
+  }
+
+  // What the clipboard holds: nothing, an empty text, a text, a picture, a type nobody reads.
+  QString offerPayload() {
+    auto data = std::make_unique<QMimeData>();
+    QString what;
+    switch (pick(6)) {
+      case 0:
+        QApplication::clipboard()->clear();
+        return "nothing";
+      case 1:
+        data->setText(QString());
+        what = "an empty text";
+        break;
+      case 2:
+        data->setText(QStringLiteral("pasted 歌曲\r\nline"));
+        what = "a text";
+        break;
+      case 3: {
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        data->setImageData(picture);
+        what = "a picture";
+        break;
+      }
+      case 4:
+        data->setData(QStringLiteral("application/x-odd"), QByteArray("\0\xff", 2));
+        what = "an odd type";
+        break;
+      default:
+        data->setText(QStringLiteral("x"));
+        what = "one letter";
+        break;
+    }
+    QApplication::clipboard()->setMimeData(data.release());
+    return what;
+  }
+
+  // Typed text and pastes (Ctrl+V, Shift+Insert, a drop) in the text box, the only text control;
+  // what it then holds is what was there and what was typed or pasted.
+  bool typeOrPaste() {
+    auto* box = qobject_cast<QPlainTextEdit*>(textBox());
+    if (!box || !box->isVisible())
+      return false;
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    const QString before = box->toPlainText();
+    QString expected;
+    switch (pick(4)) {
+      case 0: {
+        static const QStringList kTexts{"typed", "歌曲", " ", "a b c", "0123456789"};
+        const QString text = kTexts[pick(static_cast<int>(kTexts.size()))];
+        note("type \"" + text + "\" in the text box");
+        if (text.front().unicode() < 128) {
+          QTest::keyClicks(box, text);
+        } else {  // Chinese comes from an input method, committed as a whole
+          QInputMethodEvent commit;
+          commit.setCommitString(text);
+          QApplication::sendEvent(box, &commit);
+        }
+        expected = before + text;
+        break;
+      }
+      case 1:
+      case 2: {
+        const bool shift = pick(2) == 0;
+        note(QString("%1 in the text box with %2")
+                 .arg(shift ? "Shift+Insert" : "Ctrl+V")
+                 .arg(offerPayload()));
+        const QString pasted = QApplication::clipboard()->mimeData()
+                                   ? rt::TextEdit::pastedText(QApplication::clipboard()->mimeData())
+                                   : QString();
+        if (shift)
+          QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        else
+          QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        expected = before + pasted;
+        break;
+      }
+      default: {
+        note("drop " + offerPayload() + " on the text box");
+        const QMimeData* offered = QApplication::clipboard()->mimeData();
+        const QString pasted = rt::TextEdit::pastedText(offered);
+        auto data = std::make_unique<QMimeData>();
+        if (offered)
+          for (const QString& format : offered->formats())
+            data->setData(format, offered->data(format));
+        const QPointF at = box->viewport()->rect().center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &drop);
+        qvtest::Session::settle();
+        if (box->toPlainText().size() != before.size() + pasted.size())
+          return fail("a drop on the text box inserted something other than its text");
+        return true;
+      }
+    }
+    qvtest::Session::settle();
+    if (box->toPlainText() != expected)
+      return fail("the text box holds \"" + box->toPlainText().right(60) + "\", \"" +
+                  expected.right(60) + "\" expected");
+    return true;
+  }
+
+  // Like expectNothing, but the active window may change (a click reaches the window under it).
+  bool expectSameWindows(const std::function<void()>& how) {
+    const QList<QMdiSubWindow*> before = subs();
+    how();
+    qvtest::Session::settle();
+    if (!sameWindows(subs(), before))
+      return fail("the open windows changed");
     return true;
   }
 

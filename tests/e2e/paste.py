@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""Pasting into the menu tree's text box from outside, as a desktop does: a middle click
+(the primary selection), Shift+Insert and Ctrl+V (the clipboard), with no program owning
+the selection and with another X client (xclip) offering text, an image, an empty text,
+or only a type no text box reads. Text is inserted where it belongs; anything else
+inserts nothing; the program keeps running through every case.
+
+usage (inside tests/e2e/lib/session.sh): paste.py PROGRAM
+"""
+
+import os
+import struct
+import subprocess
+import time
+import zlib
+
+import atspi
+import e2e
+import ui
+import x11
+from menutree import MenuTree, start
+
+Role = atspi.Role
+
+
+def tiny_png() -> bytes:
+    """A 2 x 2 red picture."""
+    def chunk(kind: bytes, data: bytes) -> bytes:
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    rows = b"".join(b"\x00" + b"\xff\x00\x00" * 2 for _ in range(2))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+class Owner:
+    """Another X client owning the primary selection and the clipboard with one payload
+    (xclip stays in the background serving it), or nobody owning them."""
+
+    def __init__(self):
+        self.procs: list[subprocess.Popen] = []
+
+    def offer(self, target: str | None, data: bytes) -> None:
+        self.release()
+        if target is None:
+            return
+        for selection in ("primary", "clipboard"):
+            proc = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-t", target,
+                                     "-i"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            proc.stdin.write(data)
+            proc.stdin.close()
+            self.procs.append(proc)
+        # xclip owns the selections once it has read its input.
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and not self.owned(target):
+            time.sleep(0.05)
+        if not self.owned(target):
+            raise e2e.Failure(f"xclip did not come to own the selections with {target!r}")
+
+    def owned(self, target: str) -> bool:
+        for selection in ("primary", "clipboard"):
+            out = subprocess.run(["xclip", "-o", "-selection", selection, "-t", "TARGETS"],
+                                 capture_output=True, text=True, timeout=5).stdout
+            if target not in out.split():
+                return False
+        return True
+
+    def release(self) -> None:
+        for proc in self.procs:
+            proc.terminate()
+            proc.wait(timeout=5)
+        self.procs.clear()
+        # With its owner gone a selection has none (xsel -c clears what is left).
+        for flag in ("-p", "-b"):
+            subprocess.run(["xsel", flag, "-c"], capture_output=True, timeout=5)
+
+
+# (name, target offered or None for no owner, data, what a paste inserts)
+PAYLOADS = [
+    ("no owner", None, b"", ""),
+    ("text", "UTF8_STRING", "pasted 歌曲 ".encode(), "pasted 歌曲 "),
+    ("image", "image/png", tiny_png(), ""),
+    ("empty text", "UTF8_STRING", b"", ""),
+    ("an odd type only", "application/x-quorvenda-odd", b"\x00\xff\x00", ""),
+]
+GESTURES = ["middle click", "shift+Insert", "ctrl+v"]
+
+
+def test(t: e2e.Test) -> None:
+    t.step("the menu tree window opens; nobody owns the selections")
+    owner = Owner()
+    owner.release()
+    prog, wid, frame, scr = start(t)
+    ui.choose(scr, frame, "主演/主演1/歌曲", settle=0)
+    mt = MenuTree(t, prog, frame, scr)
+    scr.click(mt.text, settle=0)
+    prog.wait(lambda: atspi.has_state(mt.text, "focused"), 5, what="the text box to have focus")
+    try:
+        expected = ""
+        for name, target, data, inserted in PAYLOADS:
+            t.step(f"payload: {name}")
+            owner.offer(target, data)
+            for gesture in GESTURES:
+                if gesture == "middle click":
+                    x, y = scr.centre(mt.text, 0.5, 0.8)
+                    x11.click(x, y, button=2, settle=0)
+                else:
+                    x11.key(gesture, settle=0)
+                expected += inserted
+                # Let the program ask for the payload and answer; then it must still run.
+                time.sleep(0.4)
+                prog.wait(lambda: mt.text_lines() == ([expected] if expected else []), 5,
+                          what=f"the text after {gesture} with {name} "
+                               f"(now {mt.text_lines()!r})")
+                t.check(prog.running(), f"{gesture} with {name}: the program runs on")
+        t.screenshot("pasted")
+    finally:
+        owner.release()
+    t.check_equal(mt.text_lines(), ["pasted 歌曲 " * 3], "the text box holds three pastes")
+
+    t.step("the program goes on: 'none' still lists the labels after the pasted text")
+    scr.click(mt.button, settle=0)
+    prog.wait(lambda: len(mt.text_lines()) >= 46, 5, what="the list to appear")
+    t.check(mt.text_lines()[0].startswith("pasted 歌曲 "), "the list follows the pasted text")
+    x11.close(wid)
+    t.check_equal(prog.wait_exit(timeout=15), 0, "exit status")
+
+
+if __name__ == "__main__":
+    e2e.main(test)

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The X-input soak (x_input_soak.py) in a private desktop session of its own, against the
+# sanitizer build by default. Not run by CTest: it lasts QV_SOAK_MINUTES (default 30).
+#
+# usage: tests/soak/run.sh [PROGRAM] [ARTIFACTS_DIR]
+#   PROGRAM        default build-asan/bin/quorvenda (scripts/test with QV_SANITIZE_RUN=1
+#                  builds it)
+#   ARTIFACTS_DIR  default build-asan/artifacts/soak: soak.log (the report each minute),
+#                  program-N.log (each run's output), hang-N.txt (gdb backtraces)
+# environment: QV_SOAK_MINUTES, QV_SEED
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+program="$(realpath "${1:-$root/build-asan/bin/quorvenda}")"
+artifacts="${2:-$root/build-asan/artifacts/soak}"
+minutes="${QV_SOAK_MINUTES:-30}"
+[ -x "$program" ] || { echo "soak: no program at $program" >&2; exit 2; }
+
+# A sanitizer report ends the run it was found in (the soak counts it and starts again);
+# leaks are reported when a run ends.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0}"
+export QV_SOAK_MINUTES="$minutes"
+
+# The session's limit: the soak's minutes, a start-up's worth per hang, and room to clean up.
+limit=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 * 1.2 + 600 }')
+exec "$root/tests/e2e/lib/session.sh" --timeout "$limit" --artifacts "$artifacts" -- \
+    /usr/bin/python3 "$here/x_input_soak.py" "$program"

@@ -1,0 +1,480 @@
+#!/usr/bin/python3
+"""A long run of real X input against the real program, from outside: keys, left, middle
+and right clicks, double clicks, wheel turns, drags of sheets, icons and the toolbar, typed
+text and pastes (another X client owning the selections with text, a picture, an empty
+text or nothing), menu commands by mouse, the window manager's close on every window.
+Not part of CTest: run it by hand (tests/soak/run.sh) against the sanitizer build.
+
+Each minute it reports the actions so far, crashes (the program ended with a status other
+than 0), sanitizer reports in its output, hangs (no answer
+to an AT-SPI call within 5 s; a gdb backtrace of every thread is saved) and the program's
+resident memory. A program that ended is started again and the run goes on.
+
+usage (inside tests/e2e/lib/session.sh): x_input_soak.py PROGRAM
+environment: QV_SOAK_MINUTES (default 30), QV_SEED (default: from the clock)
+"""
+
+from __future__ import annotations
+
+import os
+import random
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "lib"))
+
+import atspi  # noqa: E402
+import e2e  # noqa: E402
+import ui  # noqa: E402
+import x11  # noqa: E402
+from atspi import Gio, GLib  # noqa: E402
+
+Role = atspi.Role
+SANITIZER = re.compile(r"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|"
+                       r"SUMMARY: UndefinedBehaviorSanitizer")
+HANG_SECONDS = 5.0
+
+# Menu commands chosen by mouse. Printing is left out: the print system is shared by the
+# machine, and its own tests drive it.
+MENU_PATHS = [
+    "File/New/Untitled for Sheet 1", "File/New/Untitled for Sheet 2",
+    "File/New/Untitled for Sheet 3", "File/Open...", "File/Close", "File/Toolbars...",
+    "Edit/Undo", "Edit/Cut", "Edit/Copy", "Edit/Paste", "Edit/Clear",
+    "Window/Tile Vertical", "Window/Tile Horizontal", "Window/Layer", "Window/Cascade",
+    "Window/Arrange Icons", "主演/主演1/歌曲", "Help/About...", "Help/Help Index",
+]
+KEYS = ["ctrl+o", "ctrl+w", "ctrl+z", "ctrl+x", "ctrl+c", "ctrl+v", "shift+Insert", "F1",
+        "Escape", "Return", "Tab", "shift+Tab", "space", "Up", "Down", "Left", "Right",
+        "alt+f", "alt+e", "alt+w", "alt+h", "F10", "ctrl+F4", "ctrl+F6", "alt+minus",
+        "Home", "End", "Delete", "BackSpace", "alt+space"]
+TEXTS = ["hello", "Menu 歌曲", "a\nb", "   ", "0123456789", "x" * 40, "&File", "\t"]
+
+
+class Selections:
+    """The primary selection and the clipboard, owned by xclip with one payload, or by
+    nobody."""
+
+    PAYLOADS = [(None, b""), ("UTF8_STRING", "soak 歌曲 text".encode()),
+                ("image/png", bytes.fromhex("89504e470d0a1a0a")), ("UTF8_STRING", b""),
+                ("application/x-odd", b"\x00\xff")]
+
+    def __init__(self):
+        self.procs: list[subprocess.Popen] = []
+
+    def offer(self, rng: random.Random) -> str:
+        self.release()
+        target, data = rng.choice(self.PAYLOADS)
+        if target is None:
+            return "selections: nobody owns them"
+        for selection in ("primary", "clipboard"):
+            proc = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-t", target,
+                                     "-i"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            proc.stdin.write(data)
+            proc.stdin.close()
+            self.procs.append(proc)
+        return f"selections: {target} ({len(data)} bytes)"
+
+    def release(self) -> None:
+        for proc in self.procs:
+            proc.terminate()
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+        self.procs.clear()
+        for flag in ("-p", "-b"):
+            subprocess.run(["xsel", flag, "-c"], capture_output=True, timeout=5)
+
+
+class Soak:
+    def __init__(self, t: e2e.Test, minutes: float, seed: int):
+        self.t = t
+        self.rng = random.Random(seed)
+        self.seed = seed
+        self.minutes = minutes
+        self.actions = 0
+        self.crashes = 0
+        self.sanitizer_reports = 0
+        self.hangs = 0
+        self.exits = 0
+        self.runs = 0
+        self.rss: list[tuple[int, int, int]] = []  # (minute, run, kB)
+        self.recent: list[str] = []
+        self.selections = Selections()
+        self.prog = None
+        self.fronted = 0  # how often the frame had to be brought back
+        self.log_offset = 0
+        self.out = os.path.join(x11.artifacts_dir(), "soak.log")
+
+    # --- reporting ------------------------------------------------------------------
+
+    def say(self, text: str) -> None:
+        line = f"[soak {time.strftime('%H:%M:%S')}] {text}"
+        print(line, flush=True)
+        with open(self.out, "a", encoding="utf-8") as f:
+            f.write(line + "\n")
+
+    def note(self, what: str) -> None:
+        self.actions += 1
+        self.recent = (self.recent + [f"#{self.actions} {what}"])[-25:]
+
+    def minute_report(self, minute: int) -> None:
+        rss = self.rss_kb()
+        if rss:
+            self.rss.append((minute, self.runs, rss))
+        memory = f"{rss / 1024:.1f} MB" if rss else "-"
+        if minute % 5 == 1:
+            try:
+                x11.screenshot(f"minute-{minute}")
+            except x11.X11Error:
+                pass
+        self.say(f"minute {minute}: actions {self.actions}, crashes {self.crashes}, "
+                 f"sanitizer reports {self.sanitizer_reports}, hangs {self.hangs}, "
+                 f"normal ends {self.exits}, runs {self.runs}, rss {memory}, "
+                 f"frame brought back {self.fronted} times")
+
+    def rss_kb(self) -> int:
+        try:
+            with open(f"/proc/{self.prog.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        return int(line.split()[1])
+        except (OSError, AttributeError):
+            pass
+        return 0
+
+    def scan_log(self) -> None:
+        """Counts the sanitizer reports the running program wrote since the last look."""
+        if not self.prog:
+            return
+        try:
+            with open(self.prog.log_path, encoding="utf-8", errors="replace") as f:
+                f.seek(self.log_offset)
+                text = f.read()
+                self.log_offset = f.tell()
+        except OSError:
+            return
+        found = len(re.findall(r"ERROR: \w+Sanitizer|SUMMARY: UndefinedBehaviorSanitizer|"
+                               r"runtime error:", text))
+        if found:
+            self.sanitizer_reports += found
+            self.say(f"sanitizer report(s) in {self.prog.log_path}:\n"
+                     + "\n".join(text.splitlines()[:40]))
+
+    # --- the program ----------------------------------------------------------------
+
+    def launch(self) -> None:
+        self.runs += 1
+        self.prog = self.t.launch(log_name=f"program-{self.runs}.log")
+        self.log_offset = 0
+        self.wid = self.prog.window("Frame", timeout=60)
+        x11.wait_maximized(self.wid)
+        self.frame = atspi.frame(self.prog.app, "Frame", timeout=30)
+        self.scr = ui.Screen(self.prog, self.frame, self.wid)
+        x11.activate(self.wid)
+
+    def check_alive(self) -> None:
+        if self.prog.running():
+            return
+        status = self.prog.proc.returncode
+        self.scan_log()
+        # Status 0: a way of ending the program was found (the frame's close box, Alt+F4,
+        # File > Exit reached by keys); anything else is a crash.
+        if status == 0:
+            self.exits += 1
+            self.say(f"the program ended normally after: {self.recent[-1:]}")
+        else:
+            self.crashes += 1
+            self.say(f"CRASH: the program ended with status {status}, log "
+                     f"{self.prog.log_path}; last actions:\n  " + "\n  ".join(self.recent))
+        self.launch()
+
+    def answers(self) -> bool:
+        """True when the program answers an AT-SPI call within HANG_SECONDS."""
+        try:
+            bus = atspi._accessibility_bus()
+            bus.call_sync(self.prog.app.app.bus_name, "/org/a11y/atspi/accessible/root",
+                          "org.freedesktop.DBus.Properties", "Get",
+                          GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "ChildCount")),
+                          None, Gio.DBusCallFlags.NONE, int(HANG_SECONDS * 1000), None)
+            return True
+        except GLib.Error as e:
+            if "Timeout" in str(e) or "timed out" in str(e).lower():
+                return False
+            return True  # not a hang: the program is gone or the bus said no
+
+    def check_answering(self) -> None:
+        if not self.prog.running() or self.answers():
+            return
+        self.hangs += 1
+        path = os.path.join(x11.artifacts_dir(), f"hang-{self.hangs}.txt")
+        self.say(f"HANG: no answer within {HANG_SECONDS:g}s; backtrace in {path}; last "
+                 "actions:\n  " + "\n  ".join(self.recent))
+        with open(path, "w") as f:
+            subprocess.run(["gdb", "-p", str(self.prog.pid), "-batch", "-ex",
+                            "thread apply all bt"], stdout=f, stderr=subprocess.STDOUT,
+                           timeout=120)
+        # It may come back; if not within a minute, it is ended and started again.
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and self.prog.running() and not self.answers():
+            time.sleep(1)
+        if self.prog.running() and not self.answers():
+            self.say("still no answer after a minute: ended and started again")
+            self.prog.proc.kill()
+            self.prog.proc.wait()
+            self.scan_log()
+            self.launch()
+            return
+        self.check_alive()
+
+    # --- where things are -----------------------------------------------------------
+
+    def screen_point(self) -> tuple[int, int]:
+        """A point inside the frame (its window manager's title bar and the desktop behind it
+        are the window manager's, not the program's)."""
+        try:
+            x, y, w, h = x11.geometry(self.wid)
+        except x11.X11Error:
+            x, y = 0, 0
+            w, h = x11.screen_size()
+        return x + self.rng.randrange(0, max(1, w)), y + self.rng.randrange(0, max(1, h))
+
+    def keep_in_front(self) -> None:
+        """A user brings the program back when the window manager has hidden it (iconified
+        through its window menu, say, with no task bar to click): unless one of the program's
+        own windows is active, the frame is activated again."""
+        active = x11.active_window()
+        if active is not None:
+            out = subprocess.run(["xdotool", "getwindowpid", str(active)], capture_output=True,
+                                 text=True, timeout=5).stdout.strip()
+            if out == str(self.prog.pid):
+                return
+        self.fronted += 1
+        x11._run(["xdotool", "windowactivate", "--sync", str(self.wid)], timeout=10, check=False)
+        time.sleep(0.1)
+
+    def sheets(self) -> list:
+        try:
+            return ui.sheets(self.frame)
+        except (atspi.AtspiError, GLib.Error):
+            return []
+
+    def title_bar(self, sheet) -> tuple[int, int]:
+        x, y, w, _ = ui.extents(sheet)
+        return self.scr.to_x(x + w * self.rng.uniform(0.2, 0.6), y + 10)
+
+    def text_box(self):
+        for sheet in self.sheets():
+            if atspi.name(sheet) == "Untitled":
+                return atspi.find(sheet, role=Role.TEXT)
+        return None
+
+    # --- actions --------------------------------------------------------------------
+
+    def act_menu(self) -> None:
+        path = self.rng.choice(MENU_PATHS)
+        self.note(f"menu {path} by mouse")
+        try:
+            ui.choose(self.scr, self.frame, path, settle=0.2)
+        except (atspi.AtspiError, GLib.Error, x11.X11Error):
+            x11.key("Escape", settle=0.1)  # a modal window is in the way, or a menu moved
+
+    def act_key(self) -> None:
+        key = self.rng.choice(KEYS)
+        self.note(f"key {key}")
+        x11.key(key, settle=0.1)
+
+    def act_click(self) -> None:
+        button = self.rng.choice([1, 1, 2, 3])
+        x, y = self.screen_point()
+        self.note(f"click {button} at {x},{y}")
+        x11.click(x, y, button=button, settle=0.15)
+        if button == 3:  # a context menu may be open: choose something in it, or leave it
+            if self.rng.random() < 0.5:
+                x11.key("Down", "Return", settle=0.15)
+            else:
+                x11.key("Escape", settle=0.1)
+
+    def act_double(self) -> None:
+        sheets = self.sheets()
+        if sheets and self.rng.random() < 0.7:
+            x, y = self.title_bar(self.rng.choice(sheets))
+            what = "a sheet's title bar"
+        else:
+            x, y = self.screen_point()
+            what = "anywhere"
+        self.note(f"double click on {what} at {x},{y}")
+        x11.mouse_move(x, y, settle=0)
+        x11._run(["xdotool", "click", "--repeat", "2", "--delay", "80", "1"])
+        time.sleep(0.15)
+
+    def act_drag(self) -> None:
+        sheets = self.sheets()
+        choice = self.rng.random()
+        if sheets and choice < 0.5:
+            x0, y0 = self.title_bar(self.rng.choice(sheets))
+            what = "a sheet (or icon) by its title bar"
+        elif choice < 0.65:
+            x0, y0 = 5, 58  # the toolbar's handle, below the menu bar
+            what = "the toolbar by its handle"
+        else:
+            x0, y0 = self.screen_point()
+            what = "from anywhere"
+        x1, y1 = self.screen_point()
+        self.note(f"drag {what} {x0},{y0} -> {x1},{y1}")
+        x11.drag(x0, y0, x1, y1, steps=self.rng.randrange(2, 8), settle=0.15)
+
+    def act_wheel(self) -> None:
+        x, y = self.screen_point()
+        button = self.rng.choice([4, 5, 6, 7])
+        count = self.rng.randrange(1, 6)
+        self.note(f"wheel {button} x{count} at {x},{y}")
+        x11.mouse_move(x, y, settle=0)
+        x11._run(["xdotool", "click", "--repeat", str(count), "--delay", "20", str(button)])
+        time.sleep(0.1)
+
+    def act_type(self) -> None:
+        box = self.text_box() if self.rng.random() < 0.6 else None
+        text = self.rng.choice(TEXTS)
+        if box is not None:
+            try:
+                self.scr.click(box, settle=0.1)
+            except (atspi.AtspiError, GLib.Error):
+                pass
+        self.note(f"type {text!r}" + (" into the menu tree's text box" if box else ""))
+        x11.type_text(text, settle=0.1)
+
+    def act_paste(self) -> None:
+        if self.rng.random() < 0.4:
+            self.note(self.selections.offer(self.rng))
+            time.sleep(0.1)
+        box = self.text_box()
+        gesture = self.rng.choice(["middle", "shift+Insert", "ctrl+v"])
+        if box is not None and self.rng.random() < 0.8:
+            try:
+                x, y = self.scr.centre(box, self.rng.random(), self.rng.random())
+            except (atspi.AtspiError, GLib.Error):
+                x, y = self.screen_point()
+            where = "the menu tree's text box"
+        else:
+            x, y = self.screen_point()
+            where = "anywhere"
+        self.note(f"paste by {gesture} into {where} at {x},{y}")
+        if gesture == "middle":
+            x11.click(x, y, button=2, settle=0.15)
+        else:
+            x11.click(x, y, settle=0.05)
+            x11.key(gesture, settle=0.15)
+
+    def act_wm_close(self) -> None:
+        active = x11.active_window()
+        if active == self.wid and self.rng.random() < 0.97:
+            return self.act_key()  # the frame's close ends the run: seldom
+        self.note("the window manager's close (Alt+F4) on the active window"
+                  + (" (the frame)" if active == self.wid else ""))
+        x11.key("alt+F4", settle=0.3)
+
+    def act_sheet_close_box(self) -> None:
+        sheets = self.sheets()
+        if not sheets:
+            return self.act_menu()
+        sheet = self.rng.choice(sheets)
+        which = self.rng.choice(["close", "maximize", "minimize"])
+        self.note(f"the {which} button of {atspi.name(sheet)!r}")
+        try:
+            self.scr.sheet_button(sheet, which, settle=0.15)
+        except (atspi.AtspiError, GLib.Error):
+            pass
+
+    def act_tree_button(self) -> None:
+        for sheet in self.sheets():
+            if atspi.name(sheet) == "Untitled":
+                button = atspi.find(sheet, role=Role.PUSH_BUTTON, name="none")
+                if button is not None:
+                    self.note("press 'none' in the menu tree")
+                    try:
+                        self.scr.click(button, settle=0.2)
+                    except (atspi.AtspiError, GLib.Error):
+                        pass
+                    return
+        self.note("menu 主演/主演1/歌曲 by mouse")
+        try:
+            ui.choose(self.scr, self.frame, "主演/主演1/歌曲", settle=0.2)
+        except (atspi.AtspiError, GLib.Error, x11.X11Error):
+            x11.key("Escape", settle=0.1)
+
+    ACTIONS = [("menu", 18), ("key", 16), ("click", 16), ("double", 6), ("drag", 8),
+               ("wheel", 6), ("type", 6), ("paste", 8), ("wm_close", 4),
+               ("sheet_close_box", 6), ("tree_button", 3)]
+
+    def one_action(self) -> None:
+        names = [n for n, _ in self.ACTIONS]
+        weights = [w for _, w in self.ACTIONS]
+        name = self.rng.choices(names, weights)[0]
+        try:
+            getattr(self, "act_" + name)()
+        except (atspi.AtspiError, GLib.Error, x11.X11Error) as e:
+            self.recent.append(f"  ({name} could not be done: {str(e)[:120]})")
+
+    # --- the run ------------------------------------------------------------------------
+
+    def run(self) -> None:
+        self.say(f"seed {self.seed} (QV_SEED={self.seed}), {self.minutes:g} minutes")
+        self.launch()
+        started = time.monotonic()
+        next_minute = 1
+        last_poll = time.monotonic()
+        try:
+            while time.monotonic() - started < self.minutes * 60:
+                self.one_action()
+                self.check_alive()
+                if self.prog.running():
+                    try:
+                        self.keep_in_front()
+                    except (x11.X11Error, subprocess.TimeoutExpired):
+                        pass
+                if time.monotonic() - last_poll > 3:
+                    self.check_answering()
+                    last_poll = time.monotonic()
+                if time.monotonic() - started >= next_minute * 60:
+                    self.scan_log()
+                    self.minute_report(next_minute)
+                    next_minute += 1
+        finally:
+            self.selections.release()
+        self.scan_log()
+        self.summary()
+
+    def summary(self) -> None:
+        # Memory is compared within one run of the program (a run that ended starts afresh):
+        # the longest run, from its fifth minute to its last.
+        growth = "-"
+        runs: dict[int, list[int]] = {}
+        for _, run, rss in self.rss:
+            runs.setdefault(run, []).append(rss)
+        longest = max(runs.values(), key=len, default=[])
+        if len(longest) >= 6:
+            growth = (f"{(longest[-1] - longest[4]) * 100.0 / longest[4]:+.1f} % over the "
+                      f"longest run ({len(longest)} minutes)")
+        self.say(f"done: {self.actions} actions in {self.minutes:g} minutes (seed {self.seed}): "
+                 f"{self.crashes} crashes, {self.sanitizer_reports} sanitizer reports, "
+                 f"{self.hangs} hangs, {self.exits} normal ends, {self.runs} runs; resident "
+                 f"memory after its fifth minute: {growth}")
+        if self.crashes or self.sanitizer_reports or self.hangs:
+            raise e2e.Failure("the soak found faults (see soak.log)")
+
+
+def test(t: e2e.Test) -> None:
+    minutes = float(os.environ.get("QV_SOAK_MINUTES", "30"))
+    seed = int(os.environ.get("QV_SEED", str(int(time.time()))))
+    workdir = os.path.join(os.environ.get("HOME", "/tmp"), "soak-cwd")
+    os.makedirs(workdir, exist_ok=True)
+    os.chdir(workdir)  # whatever a file dialog does, it does in here
+    Soak(t, minutes, seed).run()
+
+
+if __name__ == "__main__":
+    e2e.main(test)

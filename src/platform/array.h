@@ -45,7 +45,8 @@ class Array {
       return *this;
     }
     Element& operator=(const Element& other) { return *this = static_cast<T>(other); }
-    T get() const { return list_.read(index_); }
+    // The element's value (null above the bound); reading never raises, unlike Ref::get().
+    T read() const { return list_.read(index_); }
     // Member access on the element in place, without copying it (a reference copy costs two
     // atomic operations); above the bound the element is null and says so.
     auto operator->() const {
@@ -69,7 +70,6 @@ class Array {
     return read(detail::checkedIndex(index));
   }
 
-  Long upperBound() const { return Long(static_cast<std::int64_t>(elements_.size())); }
   // Appends at upper bound + 1.
   void append(const T& value) { elements_.push_back(value); }
 
@@ -95,11 +95,14 @@ class Array {
     elements_[static_cast<std::size_t>(index - 1)] = value;
   }
   std::vector<T> elements_;
+  template <class U>
+  friend Long UpperBound(const Array<U>& list);
 };
 
+// The list's upper bound: the index of its last element, 0 when it is empty.
 template <class T>
 Long UpperBound(const Array<T>& list) {
-  return list.upperBound();
+  return Long(static_cast<std::int64_t>(list.elements_.size()));
 }
 
 }  // namespace rt

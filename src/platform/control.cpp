@@ -31,8 +31,8 @@ namespace {
 // order among equals); a tab order of 0 keeps a control out of it.
 void orderTabs(Window* window) {
   std::vector<std::pair<int, QWidget*>> sequence;
-  for (Long i = 1; i <= window->Control.upperBound(); i = i + 1) {
-    ::rt::Control* control = window->Control[i].get().peek();
+  for (Long i = 1; i <= UpperBound(window->Control); i = i + 1) {
+    ::rt::Control* control = window->Control[i].read().peek();
     if (!control || !control->view() || !control->view()->widget)
       continue;
     QWidget* widget = control->view()->widget;

@@ -114,8 +114,8 @@ void FrameChrome::showMenu(Menu* menu) {
   QMenuBar* bar = main_->menuBar();
   bar->clear();
   if (menu) {
-    for (Long i = 1; i <= menu->item.upperBound(); i = i + 1) {
-      Menu* title = menu->item[i].get().peek();
+    for (Long i = 1; i <= UpperBound(menu->item); i = i + 1) {
+      Menu* title = menu->item[i].read().peek();
       if (!title)
         continue;
       if (title->shifttoright.isTrue()) {
@@ -126,7 +126,7 @@ void FrameChrome::showMenu(Menu* menu) {
         }
         bar->addAction(rightEdge_);
       }
-      if (title->item.upperBound() > 0) {
+      if (UpperBound(title->item) > 0) {
         QMenu* sub = title->view()->submenu();
         bar->addMenu(sub);
         sub->menuAction()->setVisible(title->visible.get().isTrue());
@@ -160,7 +160,7 @@ void FrameChrome::rebuildWindowList(QMenu* menu) {
   // The open windows are listed under the title that the menu position of the sheet asks for;
   // 0 means the title before the last one (the Window menu).
   Menu* root = shown_.peek();
-  Long count = root->item.upperBound();
+  Long count = UpperBound(root->item);
   Long position = count - 1;
   if (Window* sheet = windowOfWidget(mdi_->currentSubWindow());
       sheet && sheet->menuid.peek() == root) {
@@ -170,7 +170,7 @@ void FrameChrome::rebuildWindowList(QMenu* menu) {
   }
   if (position < 1)
     return;
-  Menu* title = root->item[position].get().peek();
+  Menu* title = root->item[position].read().peek();
   if (!title || title->view()->menu != menu)
     return;
   const QList<QMdiSubWindow*> sheets = mdi_->subWindowList(QMdiArea::CreationOrder);
@@ -221,14 +221,14 @@ void FrameChrome::rebuildToolbar() {
     return;
   // Depth first, in menu order: every item with a toolbar picture gets a button.
   std::vector<Menu*> stack;
-  for (Long i = menu->item.upperBound(); i >= 1; i = i - 1)
-    if (Menu* child = menu->item[i].get().peek())
+  for (Long i = UpperBound(menu->item); i >= 1; i = i - 1)
+    if (Menu* child = menu->item[i].read().peek())
       stack.push_back(child);
   while (!stack.empty()) {
     Menu* item = stack.back();
     stack.pop_back();
-    for (Long i = item->item.upperBound(); i >= 1; i = i - 1)
-      if (Menu* child = item->item[i].get().peek())
+    for (Long i = UpperBound(item->item); i >= 1; i = i - 1)
+      if (Menu* child = item->item[i].read().peek())
         stack.push_back(child);
     if (item->toolbaritemname.str().empty())
       continue;

@@ -121,11 +121,11 @@ QMenu* MenuItemView::submenu() {
   auto* style = new MenuStyle;
   style->setParent(menu);
   menu->setStyle(style);
-  for (Long i = 1; i <= item.item.upperBound(); i = i + 1) {
-    Menu* child = item.item[i].get().peek();
+  for (Long i = 1; i <= UpperBound(item.item); i = i + 1) {
+    Menu* child = item.item[i].read().peek();
     if (!child)
       continue;
-    if (child->item.upperBound() > 0) {
+    if (UpperBound(child->item) > 0) {
       QMenu* sub = child->view()->submenu();
       menu->addMenu(sub);
       sub->menuAction()->setVisible(child->visible.stored().isTrue());

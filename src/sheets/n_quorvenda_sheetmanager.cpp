@@ -89,7 +89,7 @@ rt::Long n_quorvenda_sheetmanager::of_sheetisclosing(rt::Ref<w_quorvenda_baseshe
   rt::Long ll_newsheets = 0;
   rt::Array<rt::Ref<w_quorvenda_basesheet>> lw_sheets;
   for (rt::Long ll_s = 1; ll_s <= ll_sheets; ll_s = ll_s + 1) {
-    if (iw_opensheets[ll_s].get() == aw_sheet)
+    if (iw_opensheets[ll_s].read() == aw_sheet)
       continue;
     ll_newsheets = ll_newsheets + 1;
     lw_sheets[ll_newsheets] = iw_opensheets[ll_s];
@@ -107,7 +107,7 @@ rt::Long n_quorvenda_sheetmanager::of_classcount(rt::Ref<w_quorvenda_basesheet> 
   rt::Long ll_instcount = 0;
   rt::Long ll_sheets = rt::UpperBound(iw_opensheets);
   for (rt::Long ll_s = 1; ll_s <= ll_sheets; ll_s = ll_s + 1) {
-    if (rt::ClassName(aw_sheet) == rt::ClassName(iw_opensheets[ll_s].get()))
+    if (rt::ClassName(aw_sheet) == rt::ClassName(iw_opensheets[ll_s].read()))
       ll_instcount = ll_instcount + 1;
   }
   return ll_instcount;

@@ -13,8 +13,8 @@
 namespace {
 int countItems(rt::Menu& menu) {
   int n = 0;
-  for (rt::Long i = 1; i <= menu.item.upperBound(); i = i + 1) {
-    n += 1 + countItems(*menu.item[i].get());
+  for (rt::Long i = 1; i <= rt::UpperBound(menu.item); i = i + 1) {
+    n += 1 + countItems(*menu.item[i].read());
   }
   return n;
 }
@@ -39,11 +39,11 @@ class TestFrameMenu : public QObject {
                                                            {menu->m_help.peek(), 4},
                                                            {menu->m_file->m_open.peek(), 0}};
     for (auto [item, expected] : bounds)
-      QCOMPARE(item->item.upperBound().value(), expected);
+      QCOMPARE(rt::UpperBound(item->item).value(), expected);
     // The named references and item[] hold the same objects.
-    QVERIFY(menu->item[1].get() == menu->m_file);
-    QVERIFY(menu->m_file->item[2].get() == menu->m_file->m_open);
-    QVERIFY(menu->m_help->item[4].get() == menu->m_help->m_aboutquickapp);
+    QVERIFY(menu->item[1].read() == menu->m_file);
+    QVERIFY(menu->m_file->item[2].read() == menu->m_file->m_open);
+    QVERIFY(menu->m_help->item[4].read() == menu->m_help->m_aboutquickapp);
     QCOMPARE(rt::String(menu->m_help->m_aboutquickapp->microhelp).str(),
              std::string("Display \"About\" window"));
     QCOMPARE(menu->m_file->m_exit->menuitemtype.value(), std::int16_t(rt::MenuItemTypeExit));
@@ -107,10 +107,10 @@ class TestFrameMenu : public QObject {
     // File stops at Close: New and Open exist, later items do not, and item[] stays empty.
     QVERIFY(rt::IsValid(menu->m_file->m_new) && rt::IsValid(menu->m_file->m_open));
     QVERIFY(menu->m_file->m_close.isNull() && menu->m_file->m_exit.isNull());
-    QCOMPARE(menu->m_file->item.upperBound().value(), 0);
+    QCOMPARE(rt::UpperBound(menu->m_file->item).value(), 0);
     // The rest of the tree is built as usual.
-    QCOMPARE(menu->item.upperBound().value(), 5);
-    QCOMPARE(menu->m_edit->item.upperBound().value(), 6);
+    QCOMPARE(rt::UpperBound(menu->item).value(), 5);
+    QCOMPARE(rt::UpperBound(menu->m_edit->item).value(), 6);
     rt::Destroy(menu);  // null sub-items are skipped
   }
 

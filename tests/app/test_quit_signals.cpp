@@ -35,8 +35,8 @@ class ClosingReports : public QObject {
     bool listed = !frame.isValid() || !frame->inv_sheetmgt.isValid();
     if (!listed) {
       auto& sheets = frame->inv_sheetmgt->iw_opensheets;
-      for (rt::Long i = 1; i <= sheets.upperBound(); i = i + 1)
-        listed = listed || sheets[i].get() == found->second;
+      for (rt::Long i = 1; i <= rt::UpperBound(sheets); i = i + 1)
+        listed = listed || sheets[i].read() == found->second;
     }
     ++(listed ? unreported : reported);
     watched.erase(found);

@@ -22,7 +22,7 @@ struct Item {
 std::vector<Item> newItems() {
   std::vector<Item> items;
   rt::Array<rt::Ref<rt::Menu>> list = frameMenu()->m_file->m_new->item;
-  for (rt::Long i = 1; i <= list.upperBound(); i = i + 1) {
+  for (rt::Long i = 1; i <= rt::UpperBound(list); i = i + 1) {
     rt::Ref<rt::Menu> item = list[i];
     items.push_back({rt::String(item->text).str(), rt::String(item->tag).str(),
                      rt::Boolean(item->visible).isTrue()});
@@ -48,7 +48,7 @@ class TestSheetManager : public QObject {
     }
     for (int i = 3; i < 10; ++i)
       QVERIFY(!items[i].visible);
-    QCOMPARE(manager().im_items.upperBound().value(), 10);
+    QCOMPARE(rt::UpperBound(manager().im_items).value(), 10);
   }
 
   void resetMenuRestoresVisiblePlaceholders() {
@@ -66,7 +66,7 @@ class TestSheetManager : public QObject {
   void registerSheetRefusesADuplicateAndFillsTheNextItem() {
     qvtest::Session s;
     QCOMPARE(manager().of_registersheet("W_QUORVENDA_SHEET1", "again").value(), -1);
-    QCOMPARE(manager().is_sheets.upperBound().value(), 3);
+    QCOMPARE(rt::UpperBound(manager().is_sheets).value(), 3);
     QCOMPARE(newItems()[3].visible, false);
     QCOMPARE(manager().of_registersheet("W_Extra", "Extra").value(), 1);
     QCOMPARE(rt::String(manager().is_sheets[4]).str(), std::string("w_extra"));
@@ -82,7 +82,7 @@ class TestSheetManager : public QObject {
     for (int i = 4; i <= 10; ++i)
       QCOMPARE(manager().of_registersheet(rt::String("k" + std::to_string(i)), "K").value(), 1);
     QCOMPARE(manager().of_registersheet("k11", "K11").value(), 1);
-    QCOMPARE(manager().is_sheets.upperBound().value(), 11);
+    QCOMPARE(rt::UpperBound(manager().is_sheets).value(), 11);
     for (const auto& item : newItems()) {
       QVERIFY(item.visible);
       QVERIFY(item.tag != "k11");
@@ -92,11 +92,11 @@ class TestSheetManager : public QObject {
   void unregisterRemovesEveryMatchButLeavesTheMenu() {
     qvtest::Session s;
     QCOMPARE(manager().of_unregistersheet("nothing").value(), 1);
-    QCOMPARE(manager().is_sheets.upperBound().value(), 3);
+    QCOMPARE(rt::UpperBound(manager().is_sheets).value(), 3);
     manager().is_sheets[4] = "w_quorvenda_sheet2";
     manager().is_display[4] = "dup";
     QCOMPARE(manager().of_unregistersheet("W_QUORVENDA_SHEET2").value(), 1);
-    QCOMPARE(manager().is_sheets.upperBound().value(), 2);
+    QCOMPARE(rt::UpperBound(manager().is_sheets).value(), 2);
     QCOMPARE(rt::String(manager().is_display[2]).str(), std::string("Untitled for Sheet 3"));
     QCOMPARE(newItems()[1].text, std::string("Untitled for Sheet 2"));
   }
@@ -136,7 +136,7 @@ class TestSheetManager : public QObject {
     qvtest::Session s;
     QCOMPARE(manager().of_openallsheets().value(), 1);
     QCOMPARE(manager().of_sheetcount().value(), 3);
-    QCOMPARE(rt::ClassName(manager().iw_opensheets[3].get()).str(),
+    QCOMPARE(rt::ClassName(manager().iw_opensheets[3].read()).str(),
              std::string("w_quorvenda_sheet3"));
     manager().is_sheets[4] = "missing";
     QCOMPARE(manager().of_openallsheets().value(), -1);

@@ -49,8 +49,8 @@ class TestAboutBox : public QObject {
           (dialog->geometry().center() - s.mainWindow()->geometry().center()).manhattanLength() <
           8);
       QCOMPARE(rt::UpperBound(a.Control).value(), 2);
-      QVERIFY(a.Control[1].get().get() == a.cb_ok.get());
-      QVERIFY(a.Control[2].get().get() == a.st_copyright.get());
+      QVERIFY(a.Control[1].read().get() == a.cb_ok.get());
+      QVERIFY(a.Control[2].read().get() == a.st_copyright.get());
 
       QCOMPARE(okButton(a)->text(), QString("OK"));
       QVERIFY(okButton(a)->isDefault());

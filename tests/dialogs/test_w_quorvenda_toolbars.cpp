@@ -180,7 +180,7 @@ class TestToolbarsDialog : public QObject {
           d.cbx_showtext.get(), d.gb_options.get()};
       QCOMPARE(rt::UpperBound(d.Control).value(), 10);
       for (int i = 0; i < 10; ++i)
-        QVERIFY(d.Control[i + 1].get().get() == expected[i]);
+        QVERIFY(d.Control[i + 1].read().get() == expected[i]);
 
       QCOMPARE(visibleButton(d)->text(), QString("&Hide"));
       QCOMPARE(doneButton(d)->text(), QString("&Done"));

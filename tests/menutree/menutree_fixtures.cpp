@@ -78,7 +78,7 @@ std::vector<std::string> breadthFirstTexts(const rt::Ref<rt::Menu>& menu) {
     rt::Menu* m = queue.front();
     queue.pop_front();
     for (rt::Long j = 1; j <= rt::UpperBound(m->item); j = j + 1) {
-      rt::Menu* child = m->item[j].get().get();
+      rt::Menu* child = m->item[j].read().get();
       texts.push_back(child->text.get().str());
       queue.push_back(child);
     }
@@ -158,7 +158,7 @@ std::string mirrorDifference(const rt::Ref<rt::Menu>& menu, rt::TreeView& tv) {
           << " children, menu " << count.value() << "\n";
     rt::Long child = tv.FindItem(rt::ChildTreeItem, p.handle);
     for (rt::Long j = 1; j <= count && out.tellp() == 0; j = j + 1) {
-      rt::Menu* m = p.menu->item[j].get().get();
+      rt::Menu* m = p.menu->item[j].read().get();
       const std::string text = m->text.get().str();
       rt::TreeViewItem tvi;
       if (child == -1 || tv.GetItem(child, tvi) != 1) {

@@ -52,9 +52,9 @@ class TestFillAndWalk : public QObject {
     QCOMPARE(toStrings(w.rs), (Strings{"A", "B", "A1", "A2", "B1", "B1a"}));
     // The walk meets the items in the order in which the fill inserted them.
     QCOMPARE(toInts(w.hd), (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    QCOMPARE(f.tv->FindItem(rt::ParentTreeItem, w.hd[6]).value(), w.hd[5].get().value());
-    QCOMPARE(f.tv->FindItem(rt::ParentTreeItem, w.hd[5]).value(), w.hd[2].get().value());
-    QCOMPARE(f.tv->FindItem(rt::ParentTreeItem, w.hd[4]).value(), w.hd[1].get().value());
+    QCOMPARE(f.tv->FindItem(rt::ParentTreeItem, w.hd[6]).value(), w.hd[5].read().value());
+    QCOMPARE(f.tv->FindItem(rt::ParentTreeItem, w.hd[5]).value(), w.hd[2].read().value());
+    QCOMPARE(f.tv->FindItem(rt::ParentTreeItem, w.hd[4]).value(), w.hd[1].read().value());
   }
 
   void fillMirrorsAndWalkListsBreadthFirst_data() {
@@ -92,7 +92,7 @@ class TestFillAndWalk : public QObject {
     for (int i = 1; i <= n; ++i) {
       rt::TreeViewItem tvi;
       QCOMPARE(f.tv->GetItem(w.hd[i], tvi).value(), 1);
-      QCOMPARE(tvi.label.str(), w.rs[i].get().str());
+      QCOMPARE(tvi.label.str(), w.rs[i].read().str());
     }
   }
 
@@ -195,10 +195,10 @@ class TestFillAndWalk : public QObject {
     rt::Array<rt::String> rs;
     uf_traverse_tree(f.tv, hd, true, rs);
     QCOMPARE(rt::UpperBound(rs).value(), 4);
-    QCOMPARE(rs[1].get().str(), std::string("42"));
-    QCOMPARE(rs[2].get().str(), std::string("text"));
-    QCOMPARE(rs[3].get().str(), std::string("true"));
-    QVERIFY(rs[4].get().isNull());
+    QCOMPARE(rs[1].read().str(), std::string("42"));
+    QCOMPARE(rs[2].read().str(), std::string("text"));
+    QCOMPARE(rs[3].read().str(), std::string("true"));
+    QVERIFY(rs[4].read().isNull());
 
     // A null rstype collects labels.
     rt::Array<rt::Long> hd2;
@@ -224,7 +224,7 @@ class TestFillAndWalk : public QObject {
     // The first item stays recorded; the second got its handle before its data failed.
     QCOMPARE(toInts(hd), (std::vector<int>{1, 2}));
     QCOMPARE(rt::UpperBound(rs).value(), 1);
-    QVERIFY(rs[1].get().isNull());  // the first item has no data
+    QVERIFY(rs[1].read().isNull());  // the first item has no data
     // Labels still work on the same tree.
     QCOMPARE(toStrings(walkLabels(f.tv).rs), (Strings{"first", "second", "third"}));
   }
@@ -265,7 +265,7 @@ class TestFillAndWalk : public QObject {
     mttest::TreeFixture f;
     mttest::SyntheticMenu mu = mttest::menuFromOutline({"A", ".A1", "B", ".B1"});
     // B's child list gets a null entry between B1 and the end.
-    mu->item[2].get()->item.append(rt::Ref<rt::Menu>());
+    mu->item[2].read()->item.append(rt::Ref<rt::Menu>());
     QCOMPARE(errorOf([&] { fill_tree_with_menu(mu, f.tv); }), int(rt::NullObjectReference));
     QCOMPARE(mttest::widgetBreadthFirst(f.widget()), (Strings{"A", "B", "A1", "B1"}));
     QCOMPARE(f.tv->itemCount().value(), 4);
@@ -291,8 +291,8 @@ class TestFillAndWalk : public QObject {
     QCOMPARE(f.tv->counters().getItem, std::uint64_t(32767));
     // Menus from parent lists are numbered breadth first, so the walk reads them in order.
     for (int n = 1; n <= 32767; n += 4681)
-      QCOMPARE(w.rs[n].get().str(), "Item " + std::to_string(n));
-    QCOMPARE(w.rs[32767].get().str(), std::string("Item 32767"));
+      QCOMPARE(w.rs[n].read().str(), "Item " + std::to_string(n));
+    QCOMPARE(w.rs[32767].read().str(), std::string("Item 32767"));
     QCOMPARE(mttest::mirrorDifference(mu, *f.tv), std::string());
   }
 

@@ -171,7 +171,7 @@ class TestMenuTreeWindow : public QObject {
     last->close();
     qvtest::Session::settle();
     QVERIFY(!gone.isNull() && !rt::IsValid(gone));
-    s.frame()->menuid.get()->item[1].get()->text = "&File of the frame";
+    s.frame()->menuid.get()->item[1].read()->text = "&File of the frame";
 
     for (int round = 0; round < 2; ++round) {
       openMenuTree(s);
@@ -200,9 +200,9 @@ class TestMenuTreeWindow : public QObject {
     openMenuTree(s);
     rt::Ref<w_menutree> w = global::w_menutree;
     QCOMPARE(rt::UpperBound(w->Control).value(), 3);
-    QVERIFY(w->Control[1].get() == w->mle_1);
-    QVERIFY(w->Control[2].get() == w->cb_1);
-    QVERIFY(w->Control[3].get() == w->tv_1);
+    QVERIFY(w->Control[1].read() == w->mle_1);
+    QVERIFY(w->Control[2].read() == w->cb_1);
+    QVERIFY(w->Control[3].read() == w->tv_1);
     QCOMPARE(buttonOf(w)->text(), QString("none"));
 
     QTreeWidget* tree = treeOf(w);

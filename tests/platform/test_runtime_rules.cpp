@@ -88,14 +88,14 @@ class TestRuntimeRules : public QObject {
 
   void listsAreOneBasedAndGrow() {
     rt::Array<rt::String> list;
-    QCOMPARE(list.upperBound().value(), 0);
+    QCOMPARE(rt::UpperBound(list).value(), 0);
     list[3] = "c";
-    QCOMPARE(list.upperBound().value(), 3);
+    QCOMPARE(rt::UpperBound(list).value(), 3);
     QVERIFY(static_cast<rt::String>(list[1]).isNull());
     QCOMPARE(static_cast<rt::String>(list[3]).str(), std::string("c"));
     // Reading above the bound is null and does not grow the list.
     QVERIFY(static_cast<rt::String>(list[10]).isNull());
-    QCOMPARE(list.upperBound().value(), 3);
+    QCOMPARE(rt::UpperBound(list).value(), 3);
     // Assignment copies.
     rt::Array<rt::String> copy = list;
     copy[3] = "changed";

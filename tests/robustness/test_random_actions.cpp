@@ -162,8 +162,8 @@ class ClosingProbe : public QObject {
       return false;
     }
     rt::Ref<n_quorvenda_sheetmanager> manager = frame->inv_sheetmgt;
-    for (rt::Long i = 1; i <= manager->iw_opensheets.upperBound(); i = i + 1)
-      if (manager->iw_opensheets[i].get() == sheet)
+    for (rt::Long i = 1; i <= rt::UpperBound(manager->iw_opensheets); i = i + 1)
+      if (manager->iw_opensheets[i].read() == sheet)
         problems.push_back("a sheet went off screen while still in the manager's list");
     ++reported;
     return false;
@@ -1889,12 +1889,12 @@ class RandomUser {
 
     // The manager lists exactly those sheets, in the order in which they opened.
     rt::Ref<n_quorvenda_sheetmanager> manager = frame_->inv_sheetmgt;
-    if (manager->iw_opensheets.upperBound() != rt::Long(static_cast<long>(sheets_.size())))
+    if (rt::UpperBound(manager->iw_opensheets) != rt::Long(static_cast<long>(sheets_.size())))
       return fail(QString("the manager lists %1 sheets, %2 are open")
-                      .arg(manager->iw_opensheets.upperBound().value())
+                      .arg(rt::UpperBound(manager->iw_opensheets).value())
                       .arg(sheets_.size()));
     for (std::size_t i = 0; i < sheets_.size(); ++i)
-      if (!(manager->iw_opensheets[rt::Long(static_cast<long>(i + 1))].get() == sheets_[i].sheet))
+      if (!(manager->iw_opensheets[rt::Long(static_cast<long>(i + 1))].read() == sheets_[i].sheet))
         return fail(QString("the manager's entry %1 is not the sheet opened %1th").arg(i + 1));
     if (frame_->of_getsheetcount() != rt::Long(static_cast<long>(sheets_.size())))
       return fail("the frame counts another number of sheets");
@@ -1909,7 +1909,7 @@ class RandomUser {
     if (s_.titles() != kTitles)
       return fail("the menu bar shows " + s_.titles().join(", "));
     QAction* file = s_.action({"&File"});
-    rt::Menu* fileItem = expectedMenu->item[1].get().peek();
+    rt::Menu* fileItem = expectedMenu->item[1].read().peek();
     if (!file || !fileItem || file->menu() != fileItem->view()->menu)
       return fail("the menu bar's File menu is not the shown menu's");
     for (const QStringList& path : kSheetOnly) {

@@ -69,13 +69,25 @@ class FromCode {
   bool previous_;
 };
 
+// Shows a control's text as the widget's one caption. A caption that changes under the keyboard
+// focus (Hide becomes Show as it is pressed) is news that a screen reader does not tell by
+// itself: it is announced.
+template <class W>
+void showCaption(W* widget, const String& text) {
+  const QString caption = widgetText(text);
+  const bool changed = widget->text() != caption;
+  widget->setText(caption);
+  if (changed && widget->hasFocus())
+    a11y::announce(widget, QString(caption).remove(QLatin1Char('&')));
+}
+
 // The control's text follows onto a widget that shows one caption (button, label).
 template <class W>
 void followText(Property<String>& text, W* widget) {
   QPointer<W> guard(widget);
   text.follow([guard](const String& v) {
     if (guard)
-      guard->setText(widgetText(v));
+      showCaption(guard.data(), v);
   });
 }
 
@@ -222,7 +234,7 @@ std::unique_ptr<ControlView> CommandButton::makeView() {
   text.follow(
       [button = QPointer<QPushButton>(button)](const String& v) {
         if (button)
-          button->setText(widgetText(v));
+          showCaption(button.data(), v);
       },
       [this, button = QPointer<QPushButton>(button)]() -> String {
         return button ? String(u8(button->text())) : text.stored();

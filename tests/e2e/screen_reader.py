@@ -282,6 +282,8 @@ def dialogs(t: e2e.Test, r: Reader) -> None:
     t.step("Tab goes round the dialog: the checked radio button, Hide, Done")
     r.say("Tab", "Top.", "selected radio button", what="Tab from a check box")
     r.say("Tab", "Hide push button.", what="Tab")
+    r.say("space", "notification Show", what="Space on Hide: the toolbar goes, the button says so")
+    r.say("space", "notification Hide", what="Space on Show: the toolbar comes back")
     r.say("Tab", "Done push button.", what="Tab")
     r.say("Tab", "Top.", "selected radio button", what="Tab back to the radio buttons")
     heard = r.say("Escape", FRAME, what="Escape closes Toolbars: back on the frame")

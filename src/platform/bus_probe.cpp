@@ -246,7 +246,7 @@ bool readMessage(Conversation& c, Reply& reply) {
   headerEnd += (8 - headerEnd % 8) % 8;
   if (!c.read(m, headerEnd - 16 + body))
     return false;
-  reply.type = m[1];
+  reply.type = static_cast<unsigned char>(m[1]);
   // Header fields: (code, signature, value), each 8-aligned; only REPLY_SERIAL (5, 'u') is read.
   std::size_t at = 16;
   while (at + 4 <= 16 + fields) {

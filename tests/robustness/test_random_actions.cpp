@@ -182,6 +182,17 @@ class ResizeProbe : public QObject {
   }
 };
 
+// Where a widget moves to, in order.
+class MoveProbe : public QObject {
+ public:
+  std::vector<QPoint> positions;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Move)
+      positions.push_back(static_cast<QMoveEvent*>(event)->pos());
+    return QObject::eventFilter(object, event);
+  }
+};
+
 class RandomUser {
  public:
   RandomUser(qvtest::Session& s, std::uint64_t seed) : s_(s), seed_(seed), rng_(seed) {
@@ -983,9 +994,6 @@ class RandomUser {
     }
     if (icons.empty())
       return false;
-    // Once the area has changed its size, Qt's own lining up of the icons may come between.
-    const bool relining = resizeProbe_.resized;
-    resizeProbe_.resized = false;
     QMdiSubWindow* icon = icons[static_cast<std::size_t>(pick(static_cast<int>(icons.size())))];
     const QPoint grab(icon->width() / 3, icon->height() / 2);
     const QPoint to(pick(std::max(1, mdi_->viewport()->width() - icon->width())),
@@ -1001,21 +1009,30 @@ class RandomUser {
                         Qt::NoModifier);
       QApplication::sendEvent(icon, &event);
     };
+    // Where the icon goes: the drag moves it first; once the area has changed its size or lost a
+    // window, Qt may line the icons up again afterwards, however late that fires on a busy
+    // machine.
+    MoveProbe moves;
+    icon->installEventFilter(&moves);
     send(QEvent::MouseMove, grab, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseMove, grab + to - from, Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, icon->mapFromParent(to) + grab, Qt::LeftButton, Qt::NoButton);
     qvtest::Session::settle();
+    icon->removeEventFilter(&moves);
     if (!icon->isMinimized())
       return fail("a dragged icon is no longer minimized");
-    if (relining && icon->pos() == from && onIconSlot(icon))
-      ++relined_;
-    else if (icon->pos() == from && to != from)
+    if (to != from && moves.positions.empty())
       return fail(QString("the icon did not move from %1,%2 (%3 x %4)")
                       .arg(from.x())
                       .arg(from.y())
                       .arg(icon->width())
                       .arg(icon->height()));
+    if (!moves.positions.empty() && icon->pos() != moves.positions.front()) {
+      if (!onIconSlot(icon))
+        return fail("after its drop the icon moved somewhere Qt does not line icons up");
+      ++relined_;
+    }
     return true;
   }
 

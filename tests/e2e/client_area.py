@@ -17,21 +17,10 @@ import atspi
 import e2e
 import ui
 import x11
+from sheets import KIND, start
 
 Role = atspi.Role
-KIND = {n: f"Untitled for Sheet {n}" for n in (1, 2, 3)}
 TOL = 2
-
-
-def start(t: e2e.Test):
-    prog = t.launch()
-    wid = prog.window("Frame", timeout=30)
-    x11.wait_maximized(wid)
-    frame = atspi.frame(prog.app, "Frame")
-    prog.wait(lambda: atspi.menu_labels(atspi.menu_item(frame, "File/New"))[:1]
-              == [KIND[1]], 10, what="File > New to list the sheet kinds")
-    x11.activate(wid)
-    return prog, wid, frame, ui.Screen(prog, frame, wid)
 
 
 def inside(inner, outer) -> bool:

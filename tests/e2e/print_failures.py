@@ -13,7 +13,6 @@ usage: inside scripts/cups-pdf-printer.sh run OUTDIR -- tests/e2e/lib/session.sh
        print_failures.py PROGRAM   (CMake's PRINTER option does this)
 """
 
-import glob
 import os
 import signal
 import subprocess
@@ -24,27 +23,15 @@ import checks
 import e2e
 import ui
 import x11
+from printing import pdfs, wait_pdfs
 
 Role = atspi.Role
 GONE = "qv-print-gone"
 PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
 
 
-def pdfs(out: str) -> list[str]:
-    return sorted(glob.glob(os.path.join(out, "*.pdf")))
-
-
 def sh(*args: str) -> None:
     subprocess.run(args, check=True, capture_output=True, text=True, timeout=30)
-
-
-def wait_pdfs(out: str, count: int) -> list[str]:
-    helper = os.environ["QV_CUPS_PDF_PRINTER_SH"]
-    proc = subprocess.run([helper, "wait", out, str(count), "60"], capture_output=True,
-                          text=True, timeout=90)
-    if proc.returncode != 0:
-        raise e2e.Failure(f"no {count} PDF file(s) in {out}: {proc.stderr.strip()}")
-    return pdfs(out)
 
 
 def drawn_size(pdf: str) -> tuple[int, int]:

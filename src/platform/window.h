@@ -104,22 +104,27 @@ Integer openSheet(Window* sheet, const Ref<Window>& frame, Integer position, Int
 Ref<Window> reopenExisting(const Ref<Window>& existing);
 }  // namespace detail
 
+namespace detail {
+// Open and OpenWithParm: a window already open comes to the front; else a new one opens, with
+// the parameter put in the message object when one is passed.
 template <class T>
-Integer Open(Ref<T>& window) {
+Integer openOrReopen(Ref<T>& window, const Ref<Object>& parm, bool withParm) {
   if (window.isValid() && window->isOpen())
-    return detail::reopenExisting(window).isValid() ? 1 : -1;
+    return reopenExisting(window).isValid() ? 1 : -1;
   T* created = new T();
   window = Ref<T>(created);
-  return detail::openWindow(created, Ref<Object>(), false);
+  return openWindow(created, parm, withParm);
+}
+}  // namespace detail
+
+template <class T>
+Integer Open(Ref<T>& window) {
+  return detail::openOrReopen(window, Ref<Object>(), false);
 }
 
 template <class T>
 Integer OpenWithParm(Ref<T>& window, const Ref<Object>& parm) {
-  if (window.isValid() && window->isOpen())
-    return detail::reopenExisting(window).isValid() ? 1 : -1;
-  T* created = new T();
-  window = Ref<T>(created);
-  return detail::openWindow(created, parm, true);
+  return detail::openOrReopen(window, parm, true);
 }
 
 template <class T>

@@ -12,12 +12,6 @@ cb_ok::cb_ok() : rt::CommandButton("cb_ok") {
   taborder = 10;
   text = "OK";
   default_ = true;
-  facename = "MS Sans Serif";
-  textsize = -8;
-  weight = 400;
-  fontcharset = 0;
-  fontpitch = 2;
-  fontfamily = 2;
 }
 
 void cb_ok::clicked() {
@@ -34,12 +28,6 @@ st_copyright::st_copyright() : rt::StaticText("st_copyright") {
   enabled = false;
   alignment = 1;
   focusrectangle = false;
-  facename = "MS Sans Serif";
-  textsize = -8;
-  weight = 400;
-  fontcharset = 0;
-  fontpitch = 2;
-  fontfamily = 2;
   textcolor = rt::colors::kBlue;
   backcolor = rt::colors::kButtonFaceAsDesigned;
 }

@@ -8,27 +8,12 @@ namespace w_quorvenda_toolbars_controls {
 
 namespace {
 
-// The radio buttons, check boxes and group box share the dialog's face, text and background
-// colours and border.
+// The radio buttons, check boxes and group box share the dialog's text and background colours
+// and border. Every control here has the runtime's default face: 8-point MS Sans Serif.
 void setOptionLook(rt::Control& control) {
-  control.facename = "MS Sans Serif";
-  control.textsize = -8;
-  control.weight = 400;
-  control.fontcharset = 0;
-  control.fontpitch = 2;
-  control.fontfamily = 2;
   control.textcolor = rt::colors::kWindowText;
   control.backcolor = rt::colors::kButtonFaceAsDesigned;
   control.borderstyle = 5;
-}
-
-void setButtonFont(rt::Control& control) {
-  control.facename = "MS Sans Serif";
-  control.textsize = -8;
-  control.weight = 400;
-  control.fontcharset = 0;
-  control.fontpitch = 2;
-  control.fontfamily = 2;
 }
 
 void setGeometry(rt::Control& control, rt::Long x, rt::Long y, rt::Long width, rt::Long height) {
@@ -99,7 +84,6 @@ cb_done::cb_done() : rt::CommandButton("cb_done") {
   setGeometry(*this, 750, 148, 334, 88);
   taborder = 30;
   text = "&Done";
-  setButtonFont(*this);
 }
 
 void cb_done::clicked() {
@@ -111,7 +95,6 @@ cb_visible::cb_visible() : rt::CommandButton("cb_visible") {
   taborder = 20;
   text = "&Hide";
   default_ = true;
-  setButtonFont(*this);
 }
 
 // The label, not the window's current visibility, decides: it always names what this click does.

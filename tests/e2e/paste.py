@@ -10,12 +10,12 @@ usage (inside tests/e2e/lib/session.sh): paste.py PROGRAM
 
 import os
 import struct
-import subprocess
 import time
 import zlib
 
 import atspi
 import e2e
+import selections
 import ui
 import x11
 from menutree import MenuTree, start
@@ -33,47 +33,10 @@ def tiny_png() -> bytes:
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-class Owner:
-    """Another X client owning the primary selection and the clipboard with one payload
-    (xclip stays in the background serving it), or nobody owning them."""
-
-    def __init__(self):
-        self.procs: list[subprocess.Popen] = []
-
+class Owner(selections.Owner):
     def offer(self, target: str | None, data: bytes) -> None:
-        self.release()
-        if target is None:
-            return
-        for selection in ("primary", "clipboard"):
-            proc = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-t", target,
-                                     "-i"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-            proc.stdin.write(data)
-            proc.stdin.close()
-            self.procs.append(proc)
-        # xclip owns the selections once it has read its input.
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline and not self.owned(target):
-            time.sleep(0.05)
-        if not self.owned(target):
+        if not super().offer(target, data, wait=5):
             raise e2e.Failure(f"xclip did not come to own the selections with {target!r}")
-
-    def owned(self, target: str) -> bool:
-        for selection in ("primary", "clipboard"):
-            out = subprocess.run(["xclip", "-o", "-selection", selection, "-t", "TARGETS"],
-                                 capture_output=True, text=True, timeout=5).stdout
-            if target not in out.split():
-                return False
-        return True
-
-    def release(self) -> None:
-        for proc in self.procs:
-            proc.terminate()
-            proc.wait(timeout=5)
-        self.procs.clear()
-        # With its owner gone a selection has none (xsel -c clears what is left).
-        for flag in ("-p", "-b"):
-            subprocess.run(["xsel", flag, "-c"], capture_output=True, timeout=5)
 
 
 # (name, target offered or None for no owner, data, what a paste inserts)

@@ -27,6 +27,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import atspi  # noqa: E402
 import e2e  # noqa: E402
+import selections  # noqa: E402
 import ui  # noqa: E402
 import x11  # noqa: E402
 from atspi import Gio, GLib  # noqa: E402
@@ -61,32 +62,17 @@ class Selections:
                 ("application/x-odd", b"\x00\xff")]
 
     def __init__(self):
-        self.procs: list[subprocess.Popen] = []
+        self.owner = selections.Owner()
 
     def offer(self, rng: random.Random) -> str:
-        self.release()
         target, data = rng.choice(self.PAYLOADS)
+        self.owner.offer(target, data)
         if target is None:
             return "selections: nobody owns them"
-        for selection in ("primary", "clipboard"):
-            proc = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-t", target,
-                                     "-i"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-            proc.stdin.write(data)
-            proc.stdin.close()
-            self.procs.append(proc)
         return f"selections: {target} ({len(data)} bytes)"
 
     def release(self) -> None:
-        for proc in self.procs:
-            proc.terminate()
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-        self.procs.clear()
-        for flag in ("-p", "-b"):
-            subprocess.run(["xsel", flag, "-c"], capture_output=True, timeout=5)
+        self.owner.release()
 
 
 class Soak:

@@ -120,6 +120,7 @@ class Soak:
         self.say(f"minute {minute}: actions {self.actions}, crashes {self.crashes}, "
                  f"sanitizer reports {self.sanitizer_reports}, hangs {self.hangs}, "
                  f"normal ends {self.exits}, runs {self.runs}, rss {memory}, "
+                 f"sheets open {len(self.sheets())}, text box {self.text_size()}, "
                  f"frame brought back {self.fronted} times")
 
     def rss_kb(self) -> int:
@@ -162,7 +163,7 @@ class Soak:
         self.scr = ui.Screen(self.prog, self.frame, self.wid)
         x11.activate(self.wid)
 
-    def check_alive(self) -> None:
+    def check_alive(self, restart: bool = True) -> None:
         if self.prog.running():
             return
         status = self.prog.proc.returncode
@@ -176,7 +177,8 @@ class Soak:
             self.crashes += 1
             self.say(f"CRASH: the program ended with status {status}, log "
                      f"{self.prog.log_path}; last actions:\n  " + "\n  ".join(self.recent))
-        self.launch()
+        if restart:
+            self.launch()
 
     def answers(self) -> bool:
         """True when the program answers an AT-SPI call within HANG_SECONDS."""
@@ -251,6 +253,17 @@ class Soak:
     def title_bar(self, sheet) -> tuple[int, int]:
         x, y, w, _ = ui.extents(sheet)
         return self.scr.to_x(x + w * self.rng.uniform(0.2, 0.6), y + 10)
+
+    def text_size(self) -> str:
+        """How much text the menu tree's text box holds (it grows with every press of its
+        button), to tell that growth apart from memory that should not grow."""
+        box = self.text_box()
+        if box is None:
+            return "closed"
+        try:
+            return f"{box.get_character_count()} chars"
+        except (GLib.Error, NotImplementedError, TypeError):
+            return "-"
 
     def text_box(self):
         for sheet in self.sheets():
@@ -356,12 +369,37 @@ class Soak:
             x11.key(gesture, settle=0.15)
 
     def act_wm_close(self) -> None:
-        active = x11.active_window()
-        if active == self.wid and self.rng.random() < 0.97:
-            return self.act_key()  # the frame's close ends the run: seldom
-        self.note("the window manager's close (Alt+F4) on the active window"
-                  + (" (the frame)" if active == self.wid else ""))
+        # The frame's own close ends the program: it is the soak's last action (end_run), so
+        # that one run of the program lasts the whole soak and its memory can be followed.
+        if x11.active_window() == self.wid:
+            return self.act_key()
+        self.note("the window manager's close (Alt+F4) on the active window")
         x11.key("alt+F4", settle=0.3)
+
+    def end_run(self) -> None:
+        """The window manager's close on the frame, as a user ends the day: dialogs and menus
+        in the way are closed first (Alt+F4 on each), then the frame; the program must end
+        with status 0."""
+        deadline = time.monotonic() + 60
+        while self.prog.running() and time.monotonic() < deadline:
+            x11.key("Escape", settle=0.1)
+            try:
+                self.keep_in_front()
+            except (x11.X11Error, subprocess.TimeoutExpired):
+                pass
+            self.note("the window manager's close (Alt+F4) at the end of the soak")
+            x11.key("alt+F4", settle=0.5)
+            try:
+                self.prog.wait_exit(timeout=3)
+            except e2e.Failure:
+                pass
+        if self.prog.running():
+            self.say("the program did not end within a minute of Alt+F4 on the frame")
+            self.hangs += 1
+            self.prog.proc.kill()
+            self.prog.proc.wait()
+            return
+        self.check_alive(restart=False)
 
     def act_sheet_close_box(self) -> None:
         sheets = self.sheets()
@@ -429,6 +467,7 @@ class Soak:
                     self.scan_log()
                     self.minute_report(next_minute)
                     next_minute += 1
+            self.end_run()
         finally:
             self.selections.release()
         self.scan_log()

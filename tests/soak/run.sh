@@ -17,8 +17,10 @@ minutes="${QV_SOAK_MINUTES:-30}"
 [ -x "$program" ] || { echo "soak: no program at $program" >&2; exit 2; }
 
 # A sanitizer report ends the run it was found in (the soak counts it and starts again);
-# leaks are reported when a run ends.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1}"
+# leaks are reported when a run ends. The quarantine of freed memory is held at 16 MB: at
+# the default 256 MB resident memory climbs for the first quarter of an hour while the
+# quarantine fills, which hides whatever the program itself gains or loses.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:quarantine_size_mb=16}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0}"
 export QV_SOAK_MINUTES="$minutes"

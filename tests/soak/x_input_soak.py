@@ -36,6 +36,7 @@ Role = atspi.Role
 SANITIZER = re.compile(r"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|"
                        r"SUMMARY: UndefinedBehaviorSanitizer")
 HANG_SECONDS = 5.0
+MAX_SHEETS = 8
 
 # Menu commands chosen by mouse. Printing is left out: the print system is shared by the
 # machine, and its own tests drive it.
@@ -275,6 +276,11 @@ class Soak:
 
     def act_menu(self) -> None:
         path = self.rng.choice(MENU_PATHS)
+        # Like a user, the soak keeps a handful of sheets open rather than an ever longer
+        # row: with MAX_SHEETS open, File > New closes one instead. What is open then stays
+        # within a band, and memory that keeps growing is growth the program should not have.
+        if path.startswith("File/New/") and len(self.sheets()) >= MAX_SHEETS:
+            path = "File/Close"
         self.note(f"menu {path} by mouse")
         try:
             ui.choose(self.scr, self.frame, path, settle=0.2)

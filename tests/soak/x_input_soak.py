@@ -88,7 +88,8 @@ class Soak:
         self.hangs = 0
         self.exits = 0
         self.runs = 0
-        self.rss: list[tuple[int, int, int]] = []  # (minute, run, kB)
+        # (minute, run, resident kB, heap in use kB or 0, sanitizer's stack store kB or 0)
+        self.memory: list[tuple[int, int, int, int, int]] = []
         self.recent: list[str] = []
         self.selections = Selections()
         self.prog = None
@@ -110,9 +111,13 @@ class Soak:
 
     def minute_report(self, minute: int) -> None:
         rss = self.rss_kb()
+        heap, depot = self.sanitizer_memory()
         if rss:
-            self.rss.append((minute, self.runs, rss))
+            self.memory.append((minute, self.runs, rss, heap, depot))
         memory = f"{rss / 1024:.1f} MB" if rss else "-"
+        if heap:
+            memory += (f" (heap in use {heap / 1024:.1f} MB, the sanitizer's store of "
+                       f"allocation stacks {depot / 1024:.0f} MB)")
         if minute % 5 == 1:
             try:
                 x11.screenshot(f"minute-{minute}")
@@ -133,6 +138,37 @@ class Soak:
         except (OSError, AttributeError):
             pass
         return 0
+
+    def sanitizer_memory(self) -> tuple[int, int]:
+        """For a sanitizer build: the heap the program holds, as AddressSanitizer counts it,
+        and the size of the sanitizer's own store of allocation stacks, which only grows (a
+        new path to malloc adds to it), in kB; (0, 0) for a plain build. Asked through gdb,
+        which stops the program for about a second."""
+        try:
+            with open(f"/proc/{self.prog.pid}/maps") as f:
+                if "libasan" not in f.read():
+                    return 0, 0
+        except (OSError, AttributeError):
+            return 0, 0
+        try:
+            out = subprocess.run(
+                ["gdb", "-p", str(self.prog.pid), "-batch", "-nx", "-iex", "set auto-load off",
+                 "-ex", "print (unsigned long)__sanitizer_get_current_allocated_bytes()",
+                 "-ex", "call (void)__asan_print_accumulated_stats()"],
+                capture_output=True, text=True, timeout=30).stdout
+        except subprocess.TimeoutExpired:
+            return 0, 0
+        heap = re.search(r"^\$1 = (\d+)", out, re.M)
+        time.sleep(0.5)  # the statistics go to the program's standard error
+        depot = None
+        try:
+            with open(self.prog.log_path, encoding="utf-8", errors="replace") as f:
+                depot = re.findall(r"StackDepot: \d+ ids; (\d+)M allocated", f.read())
+        except OSError:
+            pass
+        if not heap:
+            return 0, 0
+        return int(heap.group(1)) // 1024, int(depot[-1]) * 1024 if depot else 0
 
     def scan_log(self) -> None:
         """Counts the sanitizer reports the running program wrote since the last look."""
@@ -482,18 +518,26 @@ class Soak:
     def summary(self) -> None:
         # Memory is compared within one run of the program (a run that ended starts afresh):
         # the longest run, from its fifth minute to its last.
-        growth = "-"
-        runs: dict[int, list[int]] = {}
-        for _, run, rss in self.rss:
-            runs.setdefault(run, []).append(rss)
+        runs: dict[int, list[tuple[int, int, int, int, int]]] = {}
+        for sample in self.memory:
+            runs.setdefault(sample[1], []).append(sample)
         longest = max(runs.values(), key=len, default=[])
+        growth = "-"
         if len(longest) >= 6:
-            growth = (f"{(longest[-1] - longest[4]) * 100.0 / longest[4]:+.1f} % over the "
-                      f"longest run ({len(longest)} minutes)")
+            def change(index: int) -> float:
+                return (longest[-1][index] - longest[4][index]) * 100.0 / longest[4][index]
+            growth = f"resident {change(2):+.1f} %"
+            if longest[4][3]:
+                # The stack store is the sanitizer's, not the program's: resident memory is
+                # also given without it.
+                first, last = longest[4][2] - longest[4][4], longest[-1][2] - longest[-1][4]
+                growth += (f", {(last - first) * 100.0 / first:+.1f} % without the "
+                           f"sanitizer's stack store, heap in use {change(3):+.1f} %")
+            growth += f" over the longest run ({len(longest)} minutes)"
         self.say(f"done: {self.actions} actions in {self.minutes:g} minutes (seed {self.seed}): "
                  f"{self.crashes} crashes, {self.sanitizer_reports} sanitizer reports, "
                  f"{self.hangs} hangs, {self.exits} normal ends, {self.runs} runs; resident "
-                 f"memory after its fifth minute: {growth}")
+                 f"memory from its fifth minute: {growth}")
         if self.crashes or self.sanitizer_reports or self.hangs:
             raise e2e.Failure("the soak found faults (see soak.log)")
 

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <deque>
 #include <memory>
@@ -137,7 +138,7 @@ QDBusArgument deviceEvent(const QKeyEvent& key) {
   return event;
 }
 
-// A copy that the program posts: not spontaneous, so neither this nor Qt's bridge asks again.
+// The copy handed on later: not spontaneous, so neither this nor Qt's bridge asks about it again.
 std::shared_ptr<QKeyEvent> copyOf(const QKeyEvent& key) {
   return std::make_shared<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
                                      key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
@@ -145,10 +146,12 @@ std::shared_ptr<QKeyEvent> copyOf(const QKeyEvent& key) {
 }
 
 class KeyRoundTrip : public QObject {
-  Q_OBJECT
-
  public:
-  using QObject::QObject;
+  explicit KeyRoundTrip(QObject* parent) : QObject(parent) {
+    listenersChanged_.setSingleShot(true);
+    listenersChanged_.setInterval(0);
+    connect(&listenersChanged_, &QTimer::timeout, this, &KeyRoundTrip::askForListeners);
+  }
 
   bool hold(QWindow* window, const QKeyEvent& key) {
     // Qt's bridge connects to the accessibility bus under this name; without it no screen
@@ -180,27 +183,27 @@ class KeyRoundTrip : public QObject {
     return true;
   }
 
- private Q_SLOTS:
+ private:
   void askForListeners() {
     QDBusConnection bus(QStringLiteral("a11y"));
     const QDBusMessage call = QDBusMessage::createMethodCall(kRegistry, kRegistryPath, kRegistry,
                                                              QStringLiteral("GetRegisteredEvents"));
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* answer) {
-              const QDBusMessage reply = answer->reply();
-              const auto listeners = reply.arguments().value(0).value<QDBusArgument>();
-              bool any = false;
-              if (reply.type() == QDBusMessage::ReplyMessage) {
-                listeners.beginArray();
-                any = !listeners.atEnd();
-              }
-              listened_ = any;
-              answer->deleteLater();
-            });
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
+          const QDBusMessage reply = answer->reply();
+          const QVariant listeners = reply.arguments().value(0);
+          bool any = false;
+          if (reply.type() == QDBusMessage::ReplyMessage && listeners.canConvert<QDBusArgument>()) {
+            const auto array = listeners.value<QDBusArgument>();
+            array.beginArray();
+            any = !array.atEnd();
+          }
+          listened_ = any;
+          answer->deleteLater();
+        });
   }
 
- private:
   enum class Answer { Pending, Deliver, Kept };
   struct Held {
     quint64 serial;
@@ -215,8 +218,8 @@ class KeyRoundTrip : public QObject {
     watched_ = bus.baseService();
     listened_ = true;  // until the registry says otherwise: no key slips past before it does
     for (const char* signal : {"EventListenerRegistered", "EventListenerDeregistered"})
-      bus.connect(kRegistry, kRegistryPath, kRegistry, QString::fromLatin1(signal), this,
-                  SLOT(askForListeners()));
+      bus.connect(kRegistry, kRegistryPath, kRegistry, QString::fromLatin1(signal),
+                  &listenersChanged_, SLOT(start()));  // one question for a burst of them
     askForListeners();
   }
 
@@ -239,14 +242,17 @@ class KeyRoundTrip : public QObject {
         this,
         [pressedIn, key] {
           QWindow* target = QGuiApplication::focusWindow();
-          if (!target)
-            target = pressedIn;
+          // Between a window closing and the next one's activation no window has the focus: a
+          // key for a closed menu or dialog goes to the window it belonged to.
+          for (target = target ? target : pressedIn.data(); target && !target->isVisible();)
+            target = target->transientParent();
           if (target)
             QCoreApplication::sendEvent(target, key.get());
         },
         Qt::QueuedConnection);
   }
 
+  QTimer listenersChanged_;
   QString watched_;
   bool listened_ = true;
   quint64 lastSerial_ = 0;
@@ -266,5 +272,3 @@ bool holdKeyForScreenReader(QObject* receiver, QEvent* event) {
 }
 
 }  // namespace rt
-
-#include "screen_reader_keys.moc"

@@ -34,16 +34,17 @@ namespace {
 // - it hands a key back to the window it was pressed in, however long it waited: of two Escapes
 //   pressed in a menu, the second goes to the menu that the first has closed, and is lost.
 //
-// So the program asks the registry itself, before Qt's bridge sees the key (it only looks at keys
-// from the window system; the ones handed back here are posted by the program): each answer
-// belongs to its own call, the keys go on in the order they were pressed, each one to the window
-// that has the focus when it goes on, as if it came from the window system only then.
+// So the program asks the registry itself, before Qt's bridge sees the key (the bridge only looks
+// at keys from the window system, and the ones handed on here are sent by the program): each
+// answer belongs to its own call, the keys go on in the order they were pressed, each one to the
+// window that has the focus when it goes on, as if it came from the window system only then.
 
 const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
 const QString kRegistryPath = QStringLiteral("/org/a11y/atspi/registry");
 
-// Orca answers within a few hundred milliseconds while it speaks; one that takes longer than this
-// has hung, and the key goes to the program unasked rather than stalling the keyboard.
+// Orca answers within a few hundred milliseconds even while it speaks (at most 180 ms was seen in
+// the screen reader tests); one that takes longer than this has hung, and the key goes to the
+// program unanswered rather than stalling the keyboard.
 constexpr int kAnswerBoundMs = 1500;
 
 // AT-SPI's modifier bits (AtspiModifierType); a modifier key does not count itself.

@@ -199,6 +199,7 @@ class KeyRoundTrip : public QObject {
             const auto array = listeners.value<QDBusArgument>();
             array.beginArray();
             any = !array.atEnd();
+            array.endArray();  // it frees what beginArray() made
           }
           listened_ = any;
           answer->deleteLater();

@@ -65,66 +65,51 @@ int modifierBits(const QKeyEvent& key) {
   return bits;
 }
 
+// The X names of the keys that type nothing; `keypad`: "KP_" in front when on the keypad.
+struct KeyName {
+  int key;
+  const char* name;
+  bool keypad;
+};
+constexpr KeyName kKeyNames[] = {
+    {Qt::Key_Escape, "Escape", false},
+    {Qt::Key_Tab, "Tab", false},
+    {Qt::Key_Backtab, "ISO_Left_Tab", false},
+    {Qt::Key_Backspace, "BackSpace", false},
+    {Qt::Key_Return, "Return", false},
+    {Qt::Key_Enter, "KP_Enter", false},
+    {Qt::Key_Space, "space", false},
+    {Qt::Key_Insert, "Insert", true},
+    {Qt::Key_Delete, "Delete", true},
+    {Qt::Key_Home, "Home", true},
+    {Qt::Key_End, "End", true},
+    {Qt::Key_Left, "Left", true},
+    {Qt::Key_Up, "Up", true},
+    {Qt::Key_Right, "Right", true},
+    {Qt::Key_Down, "Down", true},
+    {Qt::Key_PageUp, "Page_Up", true},
+    {Qt::Key_PageDown, "Page_Down", true},
+    {Qt::Key_Clear, "KP_Begin", false},
+    {Qt::Key_Shift, "Shift_L", false},
+    {Qt::Key_Control, "Control_L", false},
+    {Qt::Key_Alt, "Alt_L", false},
+    {Qt::Key_Meta, "Super_L", false},
+    {Qt::Key_CapsLock, "Caps_Lock", false},
+    {Qt::Key_NumLock, "Num_Lock", false},
+    {Qt::Key_Menu, "Menu", false},
+};
+
 // The event string: the X key name of a key that types nothing, else the text typed.
 QString keyString(const QKeyEvent& key) {
-  const bool keypad = key.modifiers().testFlag(Qt::KeypadModifier);
-  const QString prefix = keypad ? QStringLiteral("KP_") : QString();
-  switch (key.key()) {
-    case Qt::Key_Escape:
-      return QStringLiteral("Escape");
-    case Qt::Key_Tab:
-      return QStringLiteral("Tab");
-    case Qt::Key_Backtab:
-      return QStringLiteral("ISO_Left_Tab");
-    case Qt::Key_Backspace:
-      return QStringLiteral("BackSpace");
-    case Qt::Key_Return:
-      return QStringLiteral("Return");
-    case Qt::Key_Enter:
-      return QStringLiteral("KP_Enter");
-    case Qt::Key_Space:
-      return QStringLiteral("space");
-    case Qt::Key_Insert:
-      return prefix + QStringLiteral("Insert");
-    case Qt::Key_Delete:
-      return prefix + QStringLiteral("Delete");
-    case Qt::Key_Home:
-      return prefix + QStringLiteral("Home");
-    case Qt::Key_End:
-      return prefix + QStringLiteral("End");
-    case Qt::Key_Left:
-      return prefix + QStringLiteral("Left");
-    case Qt::Key_Up:
-      return prefix + QStringLiteral("Up");
-    case Qt::Key_Right:
-      return prefix + QStringLiteral("Right");
-    case Qt::Key_Down:
-      return prefix + QStringLiteral("Down");
-    case Qt::Key_PageUp:
-      return prefix + QStringLiteral("Page_Up");
-    case Qt::Key_PageDown:
-      return prefix + QStringLiteral("Page_Down");
-    case Qt::Key_Clear:
-      return QStringLiteral("KP_Begin");
-    case Qt::Key_Shift:
-      return QStringLiteral("Shift_L");
-    case Qt::Key_Control:
-      return QStringLiteral("Control_L");
-    case Qt::Key_Alt:
-      return QStringLiteral("Alt_L");
-    case Qt::Key_Meta:
-      return QStringLiteral("Super_L");
-    case Qt::Key_CapsLock:
-      return QStringLiteral("Caps_Lock");
-    case Qt::Key_NumLock:
-      return QStringLiteral("Num_Lock");
-    case Qt::Key_Menu:
-      return QStringLiteral("Menu");
-    default:
-      if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F35)
-        return QStringLiteral("F%1").arg(key.key() - Qt::Key_F1 + 1);
-      return key.text();
+  for (const KeyName& named : kKeyNames) {
+    if (named.key == key.key()) {
+      const bool onKeypad = named.keypad && key.modifiers().testFlag(Qt::KeypadModifier);
+      return (onKeypad ? QStringLiteral("KP_") : QString()) + QLatin1String(named.name);
+    }
   }
+  if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F35)
+    return QStringLiteral("F%1").arg(key.key() - Qt::Key_F1 + 1);
+  return key.text();
 }
 
 // The registry's DeviceEvent: (type, keysym, keycode, modifiers, time, string, is text).

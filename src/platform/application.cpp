@@ -16,6 +16,7 @@
 #include "platform/lifetime.h"
 #include "platform/qt_translations.h"
 #include "platform/quit_signals.h"
+#include "platform/screen_reader_keys.h"
 #include "platform/session_buses.h"
 #include "platform/standard_globals.h"
 #include "platform/units.h"
@@ -34,6 +35,16 @@ namespace rt {
 
 namespace {
 Application* running = nullptr;
+
+// Every event passes here before any event filter, Qt's accessibility bridge included.
+class QtApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    return holdKeyForScreenReader(receiver, event) || QApplication::notify(receiver, event);
+  }
+};
 
 // Two overlapping document windows, drawn at each size so that it stays sharp when scaled.
 QIcon applicationIcon() {
@@ -80,7 +91,7 @@ int runApplication(const std::function<Application*()>& make) {
   static char name[] = "quorvenda";
   static char* argv[] = {name, nullptr};
   leaveOutSilentBuses();
-  QApplication qt(argc, argv);
+  QtApplication qt(argc, argv);
   if (!displayCanDraw())
     return 1;
   prepareApplication();

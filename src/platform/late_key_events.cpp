@@ -10,10 +10,9 @@ namespace rt {
 
 namespace {
 
-// Qt's AT-SPI bridge (Qt 6.4, QSpiApplicationAdaptor::eventFilter in QtGui's linux
-// accessibility) holds every key press and release while a screen reader listens to keys: it
-// asks the AT-SPI registry whether the screen reader wants the key and posts the key again to
-// the widget once the answer comes, tens of milliseconds later. Shortcuts do not wait: Alt+F
+// While a screen reader listens to keys, every key press and release waits for its answer
+// (screen_reader_keys.cpp, in place of Qt's AT-SPI bridge, which does the same) and reaches the
+// widget again once the answer comes, tens of milliseconds later. Shortcuts do not wait: Alt+F
 // opens the File menu at once, and the Alt press of that same keystroke then reaches the open
 // menu, which takes a lone Alt press for "leave the menu" and closes again. Without a screen
 // reader the Alt press comes first and nothing goes wrong; with one the menu stays open only

@@ -83,18 +83,6 @@ def open_menu_tree(r: Reader) -> None:
     r.say("Return", "Menu items tree.", what="主演 > 主演1 > 歌曲 opens the menu tree")
 
 
-def leave_menus(r: Reader) -> None:
-    """Escape until the frame is named. After an Orca command (which Orca keeps for itself) a
-    key that follows closely can be lost: Qt's AT-SPI bridge pairs the registry's late answers
-    with the wrong held keys once one answer took longer than its 100 ms."""
-    for n in range(4):
-        heard = r.say("Escape", what=f"Escape {n + 1}")
-        if FRAME in heard.settle(quiet=1.0):
-            r.t.check(True, "out of the menus: the focus is on the frame")
-            return
-    raise e2e.Failure("four presses of Escape did not bring the focus back to the frame")
-
-
 def menus(t: e2e.Test, r: Reader) -> None:
     t.step("each menu opens at the first press of its access key, with no sheet open")
     r.say("alt+f", "New.", what="Alt+F opens File at New")
@@ -135,12 +123,12 @@ def menus(t: e2e.Test, r: Reader) -> None:
         # Orca's desktop layout: Insert+KP_Enter pressed twice presents the status bar.
         r.say("Insert+KP_Enter Insert+KP_Enter", f"{help_line} statusbar.",
               what=f"the status bar holds the help line of {label}")
-    leave_menus(r)
+    # Orca keeps its command's keys; the ones pressed right after it reach the program.
+    r.say("Escape Escape", FRAME, what="two Escapes right after the command: back on the frame")
     r.say("alt+h", "Help Index", what="Alt+H")
     r.say("Up", "About...", what="Up to About...")
-    r.say("Insert+KP_Enter Insert+KP_Enter", 'Display "About" window statusbar.',
-          what="the help line of About...")
-    leave_menus(r)
+    r.say("Insert+KP_Enter Insert+KP_Enter Escape Escape", 'Display "About" window statusbar.',
+          FRAME, what="the help line of About..., and Escape twice in the same breath")
 
     t.step('the "Menu Error" box is read with its title and text')
     r.say("alt+f Down Return", "alert Menu Error.", "No 'Open' logic defined.", "OK push button.",
@@ -259,11 +247,11 @@ def disabled_items_said_unavailable(t: e2e.Test, r: Reader) -> None:
     r.say("Down", "Close\tCtrl+W", "grayed", what="Down to the disabled Close")
     r.say("Insert+KP_Enter Insert+KP_Enter", "Close active sheet statusbar.",
           what="the help line of the disabled Close")
-    leave_menus(r)
+    r.say("Escape Escape", FRAME, what="out of File right after the command")
     r.say("alt+e", "Undo\tCtrl+Z", "grayed", what="Alt+E: Edit holds disabled items only")
-    leave_menus(r)
+    r.say("Escape Escape", FRAME, what="out of Edit")
     r.say("alt+w", "Tile Vertical", "grayed", what="Alt+W with no sheet")
-    leave_menus(r)
+    r.say("Escape Escape", FRAME, what="out of Window")
 
 
 def dialogs(t: e2e.Test, r: Reader) -> None:

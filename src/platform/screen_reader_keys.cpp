@@ -154,18 +154,19 @@ class KeyRoundTrip : public QObject {
         QStringLiteral("org.a11y.atspi.DeviceEventController"),
         QStringLiteral("NotifyListenersSync"));
     call.setArguments({QVariant::fromValue(deviceEvent(key))});
+    if (stalled_) {
+      // The registry let the last key wait out the bound (a hung bus or screen reader): keys go
+      // on at once, so that typing is not slowed to one key a bound, and one key at a time is
+      // still asked about, to find out when the registry answers again.
+      if (!probing_) {
+        probing_ = true;
+        ask(bus, call, 0);
+      }
+      return false;
+    }
     const quint64 serial = ++lastSerial_;
     held_.push_back({serial, window, copyOf(key)});
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerBoundMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, serial](QDBusPendingCallWatcher* answer) {
-              const QDBusMessage reply = answer->reply();
-              // No answer in time, or an error: the key is the program's.
-              const bool kept =
-                  reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
-              answer->deleteLater();
-              answered(serial, kept);
-            });
+    ask(bus, call, serial);
     return true;
   }
 
@@ -189,6 +190,27 @@ class KeyRoundTrip : public QObject {
           listened_ = any;
           answer->deleteLater();
         });
+  }
+
+  // Serial 0: a key that went on without waiting; only whether the registry answered counts.
+  void ask(QDBusConnection& bus, const QDBusMessage& call, quint64 serial) {
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerBoundMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, serial](QDBusPendingCallWatcher* answer) {
+              const QDBusMessage reply = answer->reply();
+              const bool inTime = reply.type() == QDBusMessage::ReplyMessage;
+              // No answer in time, or an error: the key is the program's.
+              const bool kept = inTime && reply.arguments().value(0).toBool();
+              answer->deleteLater();
+              if (serial == 0)
+                probing_ = false;
+              if (inTime)
+                stalled_ = false;
+              else if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+                stalled_ = true;
+              if (serial != 0)
+                answered(serial, kept);
+            });
   }
 
   enum class Answer { Pending, Deliver, Kept };
@@ -242,6 +264,8 @@ class KeyRoundTrip : public QObject {
   QTimer listenersChanged_;
   QString watched_;
   bool listened_ = true;
+  bool stalled_ = false;  // the last answer did not come within the bound
+  bool probing_ = false;  // a key that went on unheld is being asked about
   quint64 lastSerial_ = 0;
   std::deque<Held> held_;
 };

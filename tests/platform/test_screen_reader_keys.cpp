@@ -221,6 +221,32 @@ class TestScreenReaderKeys : public QObject {
     QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
   }
 
+  // Once a key has waited out the bound, the keys after it are not held back a bound each (a
+  // hung bus would slow typing to a key every second and a half); when the registry answers
+  // again, keys wait for their answers again.
+  void aRegistryThatStopsAnsweringDoesNotSlowTyping() {
+    controller_->script[QStringLiteral("a press")] = {false, -1};
+    controller_->script[QStringLiteral("b press")] = {false, -1};
+    type(window_->windowHandle(), QStringLiteral("a"));
+    QTRY_COMPARE_WITH_TIMEOUT(edit_->text(), QStringLiteral("a"), 5000);
+    QElapsedTimer clock;
+    clock.start();
+    type(window_->windowHandle(), QStringLiteral("bcd"));
+    QTRY_COMPARE_WITH_TIMEOUT(edit_->text(), QStringLiteral("abcd"), 1000);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    // "b" went on unheld and is never answered; the next key asked about is answered, and
+    // holding starts again: a kept key no longer reaches the window.
+    QTest::qWait(2000);
+    controller_->script[QStringLiteral("x press")] = {true, 0};
+    controller_->script[QStringLiteral("x release")] = {true, 0};
+    type(window_->windowHandle(), QStringLiteral("e"));
+    QTRY_COMPARE_WITH_TIMEOUT(edit_->text(), QStringLiteral("abcde"), 3000);
+    QTest::qWait(200);
+    type(window_->windowHandle(), QStringLiteral("x"));
+    QTest::qWait(500);
+    QCOMPARE(edit_->text(), QStringLiteral("abcde"));
+  }
+
   // A key goes to the window that has the focus when it goes on: of an Escape that closes a
   // menu and a letter typed right after it, both in the menu, the letter reaches the window
   // beneath.

@@ -29,11 +29,11 @@
 #include "app/quorvenda.h"
 #include "app/w_quorvenda_frame.h"
 #include "platform/application.h"
-#include "platform/error_report.h"
 #include "platform/events.h"
-#include "platform/menu_path.h"
 #include "platform/modal.h"
-#include "platform/window_host.h"
+#include "platform/qt/error_report.h"
+#include "platform/qt/menu_path.h"
+#include "platform/qt/window_host.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 
 namespace {

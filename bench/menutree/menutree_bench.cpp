@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "menutree_cases.h"
-#include "platform/error_report.h"
+#include "platform/qt/error_report.h"
 
 namespace {
 

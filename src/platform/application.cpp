@@ -9,19 +9,19 @@
 #include <QStyleFactory>
 #include <algorithm>
 
-#include "platform/display_check.h"
+#include "display_check.h"
+#include "frame_chrome.h"
+#include "late_key_events.h"
+#include "lifetime.h"
 #include "platform/events.h"
-#include "platform/frame_chrome.h"
-#include "platform/late_key_events.h"
-#include "platform/lifetime.h"
-#include "platform/qt_translations.h"
-#include "platform/quit_signals.h"
-#include "platform/screen_reader_keys.h"
-#include "platform/session_buses.h"
 #include "platform/standard_globals.h"
-#include "platform/units.h"
 #include "platform/window.h"
-#include "platform/window_host.h"
+#include "qt_translations.h"
+#include "quit_signals.h"
+#include "screen_reader_keys.h"
+#include "session_buses.h"
+#include "units.h"
+#include "window_host.h"
 
 namespace global {
 rt::Ref<rt::Message> message;

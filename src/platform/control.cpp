@@ -16,12 +16,12 @@
 #include <optional>
 #include <vector>
 
-#include "platform/accessible_views.h"
-#include "platform/control_view.h"
-#include "platform/qt_text.h"
-#include "platform/text_edit.h"
-#include "platform/units.h"
-#include "platform/window_host.h"
+#include "accessible_views.h"
+#include "control_view.h"
+#include "qt_text.h"
+#include "text_edit.h"
+#include "units.h"
+#include "window_host.h"
 
 namespace rt {
 

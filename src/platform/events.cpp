@@ -5,7 +5,7 @@
 #include <QObject>
 #include <deque>
 
-#include "platform/lifetime.h"
+#include "lifetime.h"
 
 namespace rt {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <set>
 
+#include "frame_chrome.h"
+#include "menu_style.h"
+#include "menu_view.h"
 #include "platform/codes.h"
-#include "platform/frame_chrome.h"
-#include "platform/menu_style.h"
-#include "platform/menu_view.h"
-#include "platform/qt_text.h"
+#include "qt_text.h"
 
 namespace rt {
 

@@ -4,8 +4,8 @@
 #include <QDialog>
 #include <QMessageBox>
 
-#include "platform/qt_text.h"
 #include "platform/window.h"
+#include "qt_text.h"
 
 namespace rt {
 

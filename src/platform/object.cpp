@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/anchor_pool.h"
-#include "platform/lifetime.h"
+#include "anchor_pool.h"
+#include "lifetime.h"
 
 namespace rt {
 

@@ -9,12 +9,12 @@
 #include <QWidget>
 #include <map>
 
-#include "platform/bounded_wait.h"
-#include "platform/paper_sizes.h"
-#include "platform/print_messages.h"
-#include "platform/print_server.h"
-#include "platform/print_setup_dialog.h"
-#include "platform/qt_text.h"
+#include "bounded_wait.h"
+#include "paper_sizes.h"
+#include "print_messages.h"
+#include "print_server.h"
+#include "print_setup_dialog.h"
+#include "qt_text.h"
 
 namespace rt {
 

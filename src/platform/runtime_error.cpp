@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/error_report.h"
-#include "platform/lifetime.h"
+#include "error_report.h"
+#include "lifetime.h"
 
 namespace rt {
 

@@ -9,10 +9,10 @@
 #include <limits>
 #include <vector>
 
-#include "platform/accessible_views.h"
-#include "platform/control_view.h"
-#include "platform/qt_text.h"
-#include "platform/units.h"
+#include "accessible_views.h"
+#include "control_view.h"
+#include "qt_text.h"
+#include "units.h"
 
 namespace rt {
 

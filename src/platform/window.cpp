@@ -9,20 +9,20 @@
 #include <algorithm>
 #include <map>
 
+#include "control_view.h"
+#include "frame_chrome.h"
+#include "lifetime.h"
+#include "mdi_layout.h"
+#include "minimized_sheets.h"
 #include "platform/application.h"
 #include "platform/control.h"
-#include "platform/control_view.h"
-#include "platform/frame_chrome.h"
-#include "platform/lifetime.h"
-#include "platform/mdi_layout.h"
-#include "platform/minimized_sheets.h"
 #include "platform/modal.h"
 #include "platform/printing.h"
-#include "platform/qt_text.h"
-#include "platform/sheet_keys.h"
 #include "platform/standard_globals.h"
-#include "platform/units.h"
-#include "platform/window_host.h"
+#include "qt_text.h"
+#include "sheet_keys.h"
+#include "units.h"
+#include "window_host.h"
 
 namespace rt {
 

@@ -8,9 +8,9 @@
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
 #include "platform/application.h"
-#include "platform/frame_chrome.h"
+#include "platform/qt/frame_chrome.h"
+#include "platform/qt/window_host.h"
 #include "platform/standard_globals.h"
-#include "platform/window_host.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 #include "support/test_support.h"
 

@@ -7,7 +7,7 @@
 #include "app/w_quorvenda_frame.h"
 #include "menus/m_quorvenda_frame.h"
 #include "menus/m_quorvenda_sheet.h"
-#include "platform/menu_view.h"
+#include "platform/qt/menu_view.h"
 #include "support/test_support.h"
 
 namespace {

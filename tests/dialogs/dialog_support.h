@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "platform/control.h"
-#include "platform/control_view.h"
-#include "platform/window_host.h"
+#include "platform/qt/control_view.h"
+#include "platform/qt/window_host.h"
 #include "support/test_support.h"
 
 namespace dlgtest {

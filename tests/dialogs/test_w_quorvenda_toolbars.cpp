@@ -18,8 +18,8 @@
 #include "dialog_support.h"
 #include "dialogs/w_quorvenda_toolbars.h"
 #include "platform/application.h"
-#include "platform/frame_chrome.h"
-#include "platform/window_host.h"
+#include "platform/qt/frame_chrome.h"
+#include "platform/qt/window_host.h"
 #include "support/test_support.h"
 
 using dlgtest::widgetOf;

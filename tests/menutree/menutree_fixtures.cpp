@@ -5,8 +5,8 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/control_view.h"
-#include "platform/qt_text.h"
+#include "platform/qt/control_view.h"
+#include "platform/qt/qt_text.h"
 #include "platform/runtime_error.h"
 
 namespace mttest {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "menutree_fixtures.h"
-#include "platform/qt_text.h"
+#include "platform/qt/qt_text.h"
 #include "platform/runtime_error.h"
 
 using mttest::errorOf;

@@ -18,8 +18,8 @@
 #include "menutree/fill_tree_with_menu.h"
 #include "menutree/w_menutree.h"
 #include "menutree_fixtures.h"
-#include "platform/control_view.h"
-#include "platform/qt_text.h"
+#include "platform/qt/control_view.h"
+#include "platform/qt/qt_text.h"
 #include "support/test_support.h"
 
 using Strings = std::vector<std::string>;

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/bus_probe.h"
+#include "platform/qt/bus_probe.h"
 
 using namespace std::chrono_literals;
 

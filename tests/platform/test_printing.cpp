@@ -17,12 +17,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "platform/bounded_wait.h"
-#include "platform/paper_sizes.h"
-#include "platform/print_messages.h"
-#include "platform/print_server.h"
-#include "platform/print_setup_dialog.h"
 #include "platform/printing.h"
+#include "platform/qt/bounded_wait.h"
+#include "platform/qt/paper_sizes.h"
+#include "platform/qt/print_messages.h"
+#include "platform/qt/print_server.h"
+#include "platform/qt/print_setup_dialog.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

@@ -4,10 +4,10 @@
 
 #include "platform/array.h"
 #include "platform/codes.h"
-#include "platform/error_report.h"
 #include "platform/events.h"
 #include "platform/for_loop.h"
 #include "platform/object.h"
+#include "platform/qt/error_report.h"
 #include "platform/values.h"
 #include "support/test_support.h"
 

@@ -12,10 +12,10 @@
 #include "app/w_quorvenda_frame.h"
 #include "platform/application.h"
 #include "platform/events.h"
-#include "platform/frame_chrome.h"
 #include "platform/menu.h"
-#include "platform/menu_path.h"
-#include "platform/window_host.h"
+#include "platform/qt/frame_chrome.h"
+#include "platform/qt/menu_path.h"
+#include "platform/qt/window_host.h"
 
 namespace qvtest {
 

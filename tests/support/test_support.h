@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/error_report.h"
 #include "platform/modal.h"
 #include "platform/object.h"
+#include "platform/qt/error_report.h"
 
 class w_quorvenda_frame;
 class QMdiSubWindow;

@@ -1,4 +1,4 @@
-#include "platform/paper_sizes.h"
+#include "paper_sizes.h"
 
 #include <QLocale>
 #include <QSizeF>

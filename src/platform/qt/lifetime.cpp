@@ -1,4 +1,4 @@
-#include "platform/lifetime.h"
+#include "lifetime.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/minimized_sheets.h"
+#include "minimized_sheets.h"
 
 #include <QApplication>
 #include <QEvent>

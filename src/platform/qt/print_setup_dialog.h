@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "platform/print_server.h"
 #include "platform/print_settings.h"
+#include "print_server.h"
 
 class QComboBox;
 class QDialogButtonBox;

@@ -1,4 +1,4 @@
-#include "platform/bus_probe.h"
+#include "bus_probe.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,11 +1,11 @@
-#include "platform/mdi_layout.h"
+#include "mdi_layout.h"
 
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
 
-#include "platform/minimized_sheets.h"
+#include "minimized_sheets.h"
 #include "platform/window.h"
 
 namespace rt {

@@ -1,4 +1,4 @@
-#include "platform/print_messages.h"
+#include "print_messages.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "platform/stock_icons.h"
+#include "stock_icons.h"
 
 #include <QPainter>
 #include <QPixmap>

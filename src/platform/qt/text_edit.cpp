@@ -1,10 +1,10 @@
-#include "platform/text_edit.h"
+#include "text_edit.h"
 
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "platform/qt_text.h"
+#include "qt_text.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "platform/floating_keyboard.h"
+#include "floating_keyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

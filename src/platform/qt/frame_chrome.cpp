@@ -1,4 +1,4 @@
-#include "platform/frame_chrome.h"
+#include "frame_chrome.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,18 +9,18 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "platform/accessible_views.h"
+#include "accessible_views.h"
+#include "frame_focus.h"
+#include "menu_view.h"
 #include "platform/application.h"
-#include "platform/frame_focus.h"
 #include "platform/menu.h"
-#include "platform/menu_view.h"
-#include "platform/qt_text.h"
-#include "platform/sheet_keys.h"
-#include "platform/stock_icons.h"
-#include "platform/toolbar_palette.h"
 #include "platform/window.h"
-#include "platform/window_host.h"
-#include "platform/window_list_dialog.h"
+#include "qt_text.h"
+#include "sheet_keys.h"
+#include "stock_icons.h"
+#include "toolbar_palette.h"
+#include "window_host.h"
+#include "window_list_dialog.h"
 
 namespace rt {
 

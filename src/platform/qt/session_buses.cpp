@@ -1,11 +1,11 @@
-#include "platform/session_buses.h"
+#include "session_buses.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform/bus_probe.h"
+#include "bus_probe.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "platform/display_check.h"
+#include "display_check.h"
 
 #include <QGuiApplication>
 #include <QScreen>

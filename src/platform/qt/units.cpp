@@ -1,4 +1,4 @@
-#include "platform/units.h"
+#include "units.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "platform/qt_text.h"
+#include "qt_text.h"
 
 namespace rt::layout {
 

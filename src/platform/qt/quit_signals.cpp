@@ -1,4 +1,4 @@
-#include "platform/quit_signals.h"
+#include "quit_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@
 #include "platform/application.h"
 #include "platform/runtime_error.h"
 #include "platform/window.h"
-#include "platform/window_host.h"
+#include "window_host.h"
 
 namespace rt {
 

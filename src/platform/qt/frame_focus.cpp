@@ -1,4 +1,4 @@
-#include "platform/frame_focus.h"
+#include "frame_focus.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/palette_hints.h"
+#include "palette_hints.h"
 
 #include <xcb/xcb.h>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/screen_reader_keys.h"
+#include "screen_reader_keys.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

@@ -1,4 +1,4 @@
-#include "platform/anchor_pool.h"
+#include "anchor_pool.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/print_setup_dialog.h"
+#include "print_setup_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -10,8 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "platform/paper_sizes.h"
-#include "platform/qt_text.h"
+#include "paper_sizes.h"
+#include "qt_text.h"
 
 namespace rt {
 

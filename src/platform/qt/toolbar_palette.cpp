@@ -1,4 +1,4 @@
-#include "platform/toolbar_palette.h"
+#include "toolbar_palette.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -17,10 +17,10 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "platform/accessible_views.h"
-#include "platform/floating_keyboard.h"
-#include "platform/frame_chrome.h"
-#include "platform/palette_hints.h"
+#include "accessible_views.h"
+#include "floating_keyboard.h"
+#include "frame_chrome.h"
+#include "palette_hints.h"
 
 namespace rt {
 

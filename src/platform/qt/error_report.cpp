@@ -1,9 +1,9 @@
-#include "platform/error_report.h"
+#include "error_report.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include "platform/qt_text.h"
+#include "qt_text.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "platform/print_server.h"
+#include "print_server.h"
 
 #include <cups/cups.h>
 

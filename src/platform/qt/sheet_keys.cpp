@@ -1,4 +1,4 @@
-#include "platform/sheet_keys.h"
+#include "sheet_keys.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/window_list_dialog.h"
+#include "window_list_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/accessible_views.h"
+#include "accessible_views.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

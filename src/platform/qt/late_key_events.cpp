@@ -1,4 +1,4 @@
-#include "platform/late_key_events.h"
+#include "late_key_events.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/menu_style.h"
+#include "menu_style.h"
 
 #include <QPainter>
 #include <QStyleOptionMenuItem>

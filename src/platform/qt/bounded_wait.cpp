@@ -1,4 +1,4 @@
-#include "platform/bounded_wait.h"
+#include "bounded_wait.h"
 
 #include <QApplication>
 #include <QEvent>

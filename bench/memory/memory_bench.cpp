@@ -31,9 +31,7 @@
 #include "platform/application.h"
 #include "platform/events.h"
 #include "platform/modal.h"
-#include "platform/qt/error_report.h"
-#include "platform/qt/menu_path.h"
-#include "platform/qt/window_host.h"
+#include "platform/qt/testing.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 
 namespace {
@@ -105,8 +103,8 @@ int main(int argc, char** argv) {
   if (pixmapCache > 0)
     QPixmapCache::setCacheLimit(pixmapCache);
   int errors = 0;
-  rt::setErrorReporter([&](const rt::ErrorRecord&) { ++errors; });
-  rt::setQuitHandler([] {});
+  const rt::testing::ScopedErrorReporter errorHook([&](const rt::ErrorRecord&) { ++errors; });
+  const rt::testing::ScopedQuitHandler quitHook([] {});
 
   if (std::any_of(argv + 1, argv + argc,
                   [](const char* a) { return std::strcmp(a, "--bare") == 0; }))

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "menutree_cases.h"
-#include "platform/qt/error_report.h"
+#include "platform/qt/testing.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ class Collector : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  rt::setErrorReporter([](const rt::ErrorRecord& e) {
+  const rt::testing::ScopedErrorReporter errorHook([](const rt::ErrorRecord& e) {
     std::fprintf(stderr, "runtime error %d: %s\n", e.number, e.text.c_str());
   });
 

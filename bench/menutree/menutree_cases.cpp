@@ -6,7 +6,7 @@
 #include "menutree/fill_tree_with_menu.h"
 #include "menutree/uf_traverse_tree.h"
 #include "menutree/w_menutree.h"
-#include "platform/qt/units.h"
+#include "platform/qt/testing.h"
 
 namespace mtbench {
 

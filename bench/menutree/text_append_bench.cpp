@@ -24,7 +24,7 @@
 #include "platform/application.h"
 #include "platform/control.h"
 #include "platform/events.h"
-#include "platform/qt/units.h"
+#include "platform/qt/testing.h"
 
 namespace {
 

@@ -38,10 +38,7 @@
 #include "platform/application.h"
 #include "platform/events.h"
 #include "platform/modal.h"
-#include "platform/qt/error_report.h"
-#include "platform/qt/menu_path.h"
-#include "platform/qt/units.h"
-#include "platform/qt/window_host.h"
+#include "platform/qt/testing.h"
 
 namespace {
 
@@ -86,16 +83,6 @@ double msSince(Clock::time_point start) {
 class Ours {
  public:
   Ours() {
-    rt::setErrorReporter([this](const rt::ErrorRecord& e) {
-      std::fprintf(stderr, "runtime error %d: %s\n", e.number, e.text.c_str());
-      ++errors_;
-    });
-    rt::setMessageBoxHandler([this](const rt::MessageBoxCall&) {
-      ++errors_;
-      return 1;
-    });
-    rt::setModalHandler([this](rt::Window&) { ++errors_; });
-    rt::setQuitHandler([] {});
     app_ = rt::startApplication(new quorvenda());
     settle();
     host_ = rt::hostOf(global::w_quorvenda_frame.peek());
@@ -107,10 +94,6 @@ class Ours {
   ~Ours() {
     rt::finishApplication(app_);
     settle();
-    rt::setErrorReporter({});
-    rt::setMessageBoxHandler({});
-    rt::setModalHandler({});
-    rt::setQuitHandler({});
   }
   Ours(const Ours&) = delete;
   Ours& operator=(const Ours&) = delete;
@@ -158,6 +141,16 @@ class Ours {
   rt::Ref<rt::Application> app_;
   rt::WindowHost* host_ = nullptr;
   int errors_ = 0;
+  const rt::testing::ScopedErrorReporter errorHook_{[this](const rt::ErrorRecord& e) {
+    std::fprintf(stderr, "runtime error %d: %s\n", e.number, e.text.c_str());
+    ++errors_;
+  }};
+  const rt::testing::ScopedMessageBoxHandler messageBoxHook_{[this](const rt::MessageBoxCall&) {
+    ++errors_;
+    return 1;
+  }};
+  const rt::testing::ScopedModalHandler modalHook_{[this](rt::Window&) { ++errors_; }};
+  const rt::testing::ScopedQuitHandler quitHook_{[] {}};
 };
 
 // The same with Qt alone.

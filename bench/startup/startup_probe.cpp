@@ -13,7 +13,7 @@
 #include "app/quorvenda.h"
 #include "app/w_quorvenda_frame.h"
 #include "platform/application.h"
-#include "platform/qt/window_host.h"
+#include "platform/qt/testing.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <algorithm>
 
+#include "application_hooks.h"
 #include "display_check.h"
 #include "frame_chrome.h"
 #include "late_key_events.h"

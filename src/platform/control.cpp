@@ -33,13 +33,13 @@ void orderTabs(Window* window) {
   std::vector<std::pair<int, QWidget*>> sequence;
   for (Long i = 1; i <= UpperBound(window->Control); i = i + 1) {
     ::rt::Control* control = window->Control[i].read().peek();
-    if (!control || !control->view() || !control->view()->widget)
+    if (!control || !viewOf(control) || !viewOf(control)->widget)
       continue;
-    QWidget* widget = control->view()->widget;
+    QWidget* widget = viewOf(control)->widget;
     if (control->taborder > 0) {
       if (widget->focusPolicy() != Qt::NoFocus)
         widget->setFocusPolicy(Qt::StrongFocus);
-      for (QWidget* stop : control->view()->tabSlot())
+      for (QWidget* stop : viewOf(control)->tabSlot())
         sequence.emplace_back(control->taborder.value(), stop);
     } else if (widget->focusPolicy() != Qt::NoFocus) {
       widget->setFocusPolicy(Qt::ClickFocus);
@@ -181,6 +181,10 @@ Control::Control(std::string className) : Object(std::move(className)) {
 }
 
 Control::~Control() = default;
+
+ControlView* viewOf(const Control* control) {
+  return control ? control->view_.get() : nullptr;
+}
 
 void Control::create() {
   view_ = makeView();
@@ -506,7 +510,7 @@ std::unique_ptr<ControlView> MdiClient::makeView() {
 void MdiClient::create() {
   Control::create();
   if (Window* frame = dynamic_cast<Window*>(owner()))
-    attachMdiClient(frame, static_cast<QMdiArea*>(view()->widget.data()));
+    attachMdiClient(frame, static_cast<QMdiArea*>(viewOf(this)->widget.data()));
 }
 
 }  // namespace rt

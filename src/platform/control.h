@@ -51,7 +51,6 @@ class Control : public Object {
     return ref_cast<W>(parentWindow());
   }
 
-  ControlView* view() const { return view_.get(); }
   // Gives the focus to the control.
   Integer SetFocus();
 
@@ -60,6 +59,7 @@ class Control : public Object {
   virtual std::unique_ptr<ControlView> makeView() = 0;
 
  private:
+  friend ControlView* viewOf(const Control* control);
   Ref<Window> parentWindow() const;
   std::unique_ptr<ControlView> view_;
 };

@@ -2,9 +2,9 @@
 
 #include <QKeySequence>
 #include <algorithm>
-#include <set>
 
 #include "frame_chrome.h"
+#include "host_access.h"
 #include "menu_style.h"
 #include "menu_view.h"
 #include "platform/codes.h"
@@ -13,10 +13,6 @@
 namespace rt {
 
 namespace {
-std::set<std::string>& failingCreations() {
-  static std::set<std::string> names;
-  return names;
-}
 
 int qtKey(int vk) {
   if (vk >= 'A' && vk <= 'Z')
@@ -126,13 +122,13 @@ QMenu* MenuItemView::submenu() {
     if (!child)
       continue;
     if (UpperBound(child->item) > 0) {
-      QMenu* sub = child->view()->submenu();
+      QMenu* sub = viewOf(child)->submenu();
       menu->addMenu(sub);
       sub->menuAction()->setVisible(child->visible.stored().isTrue());
       sub->menuAction()->setEnabled(child->enabled.stored().isTrue());
       sub->menuAction()->setStatusTip(qs(child->microhelp.stored()));
     } else {
-      menu->addAction(child->view()->action);
+      menu->addAction(viewOf(child)->action);
     }
   }
   QObject::connect(menu, &QMenu::aboutToHide, [this] {
@@ -181,6 +177,10 @@ Menu::Menu(std::string className)
 
 Menu::~Menu() = default;
 
+MenuItemView* viewOf(const Menu* menu) {
+  return menu ? menu->view_.get() : nullptr;
+}
+
 Menu* Menu::root() {
   Menu* top = this;
   while (auto* parent = dynamic_cast<Menu*>(top->owner()))
@@ -199,22 +199,9 @@ void Menu::choose() {
   runScript(className(), "clicked", [this] { triggerEvent(events::clicked); });
 }
 
-bool Menu::creationFails(const char* typeName) {
-  return failingCreations().count(typeName) > 0;
-}
-
 void Menu::destroyIfValid(const Ref<Menu>& item) {
   if (item.isValid())
     Destroy(item);
 }
-
-namespace testing {
-void failMenuItemCreation(const char* typeName) {
-  failingCreations().insert(typeName);
-}
-void clearMenuItemFailures() {
-  failingCreations().clear();
-}
-}  // namespace testing
 
 }  // namespace rt

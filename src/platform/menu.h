@@ -81,7 +81,6 @@ class Menu : public Object {
     std::apply([](Ref<T>&... each) { (destroyIfValid(Ref<Menu>(each)), ...); }, items);
   }
 
-  MenuItemView* view() const { return view_.get(); }
   // The menu object at the top of this item's tree.
   Menu* root();
   // Raises `clicked` as the user's choice does: as its own dispatch, only while enabled.
@@ -97,17 +96,12 @@ class Menu : public Object {
   }
 
  private:
+  friend MenuItemView* viewOf(const Menu* menu);
   Menu* makeDescendantOf(const std::type_info& type);
   std::vector<std::pair<std::type_index, Menu* (*)()>> descendants_;
   static bool creationFails(const char* typeName);
   static void destroyIfValid(const Ref<Menu>& item);
   std::unique_ptr<MenuItemView> view_;
 };
-
-namespace testing {
-// Makes every later creation of a menu item of class T fail (for exercising partial trees).
-void failMenuItemCreation(const char* typeName);
-void clearMenuItemFailures();
-}  // namespace testing
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMessageBox>
 
+#include "modal_hooks.h"
 #include "platform/window.h"
 #include "qt_text.h"
 

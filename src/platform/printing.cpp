@@ -11,6 +11,7 @@
 
 #include "bounded_wait.h"
 #include "paper_sizes.h"
+#include "print_hooks.h"
 #include "print_messages.h"
 #include "print_server.h"
 #include "print_setup_dialog.h"

@@ -12,6 +12,7 @@
 #include "accessible_views.h"
 #include "control_view.h"
 #include "qt_text.h"
+#include "treeview_counters.h"
 #include "units.h"
 
 namespace rt {
@@ -509,6 +510,14 @@ Integer TreeView::SelectItem(Long handle) {
 
 Long TreeView::itemCount() const {
   return Long(tree_->live_count);
+}
+
+const TreeView::Counters& callCounters(const TreeView& view) {
+  return view.counters_;
+}
+
+void resetCallCounters(TreeView& view) {
+  view.counters_ = {};
 }
 
 }  // namespace rt

@@ -124,7 +124,13 @@ class TreeView : public Control {
   // Number of live items.
   Long itemCount() const;
 
-  // How often each function has been called since the last reset (for tests).
+  struct Tree;  // the handle table; defined with the widget side
+
+ protected:
+  std::unique_ptr<ControlView> makeView() override;
+
+ private:
+  // How often each function has been called; read through the Qt side's call counters.
   struct Counters {
     std::uint64_t findItem = 0;
     std::uint64_t getItem = 0;
@@ -132,15 +138,9 @@ class TreeView : public Control {
     std::uint64_t insertItemLast = 0;
     std::uint64_t deleteItem = 0;
   };
-  const Counters& counters() const { return counters_; }
-  void resetCounters() { counters_ = {}; }
+  friend const Counters& callCounters(const TreeView& view);
+  friend void resetCallCounters(TreeView& view);
 
-  struct Tree;  // the handle table; defined with the widget side
-
- protected:
-  std::unique_ptr<ControlView> makeView() override;
-
- private:
   bool isLive(std::int32_t h) const {
     return h >= 0 && static_cast<std::size_t>(h) < links_.size() && links_[h].alive;
   }

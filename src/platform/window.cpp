@@ -9,16 +9,17 @@
 #include <algorithm>
 #include <map>
 
+#include "application_hooks.h"
 #include "control_view.h"
 #include "frame_chrome.h"
 #include "lifetime.h"
 #include "mdi_layout.h"
 #include "minimized_sheets.h"
+#include "modal_hooks.h"
 #include "platform/application.h"
 #include "platform/control.h"
-#include "platform/modal.h"
-#include "platform/printing.h"
 #include "platform/standard_globals.h"
+#include "print_hooks.h"
 #include "qt_text.h"
 #include "sheet_keys.h"
 #include "units.h"
@@ -223,8 +224,8 @@ WindowHost::~WindowHost() {
   }
 }
 
-WindowHost* hostOf(Window* window) {
-  return window ? window->host() : nullptr;
+WindowHost* hostOf(const Window* window) {
+  return window ? window->host_.get() : nullptr;
 }
 
 Window* windowOfWidget(QWidget* widget) {

@@ -70,9 +70,9 @@ class Window : public Object {
   // The micro-help line's current text (what the status line shows as the window's own line).
   String microHelp() const;
   bool isOpen() const;
-  WindowHost* host() const { return host_.get(); }
 
  private:
+  friend WindowHost* hostOf(const Window* window);
   std::unique_ptr<WindowHost> host_;
 };
 

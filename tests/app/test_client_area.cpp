@@ -18,7 +18,7 @@
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
 #include "menutree/w_menutree.h"
-#include "platform/qt/window_list_dialog.h"
+#include "platform/qt/testing.h"
 #include "support/test_support.h"
 
 namespace {

@@ -62,7 +62,7 @@ class TestCommands : public QObject {
   void commandsWithoutTheFrameRaise() {
     qvtest::Session s;
     rt::Ref<m_quorvenda_frame> menu = frameMenu();
-    qvtest::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
+    rt::testing::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
     for (rt::Menu* item :
          std::vector<rt::Menu*>{menu->m_file->m_new->m_sheet1.peek(), menu->m_file->m_open.peek(),
                                 menu->m_file->m_close.peek(), menu->m_file->m_print.peek(),
@@ -170,14 +170,15 @@ class TestCommands : public QObject {
     qvtest::Session s;
     QTemporaryDir dir;
     const QString pdf = dir.filePath("sheet.pdf");
-    rt::setPrinterFactory([pdf] {
+    const rt::testing::ScopedPrinterFactory printerHook([pdf] {
       auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
       printer->setOutputFormat(QPrinter::PdfFormat);
       printer->setOutputFileName(pdf);
       return printer;
     });
     std::vector<std::string> seen;
-    rt::setPrintFailureHandler([&](const std::string& m) { seen.push_back(m); });
+    const rt::testing::ScopedPrintFailureHandler failuresHook(
+        [&](const std::string& m) { seen.push_back(m); });
     s.frame()->SetMicroHelp("Ready");
     s.choose({"&File", "&Print"});  // no sheet: nothing, the line stays
     QVERIFY(!QFile::exists(pdf));
@@ -190,32 +191,30 @@ class TestCommands : public QObject {
     QVERIFY(file.read(5) == "%PDF-");
     QCOMPARE(s.frame()->microHelp().str(), std::string());
     QVERIFY(seen.empty());
-    rt::setPrinterFactory({});
-    rt::setPrintFailureHandler({});
   }
 
   void printWithNoPrinterTellsTheUserOnce() {
     qvtest::Session s;
-    rt::setPrinterFactory([] { return std::make_unique<QPrinter>(); });  // native, no printer
+    const rt::testing::ScopedPrinterFactory printerHook(
+        [] { return std::make_unique<QPrinter>(); });  // native, no printer
     std::vector<std::string> seen;
-    rt::setPrintFailureHandler([&](const std::string& m) { seen.push_back(m); });
+    const rt::testing::ScopedPrintFailureHandler failuresHook(
+        [&](const std::string& m) { seen.push_back(m); });
     s.openSheet(k1);
     if (QPrinter().printerName().isEmpty()) {
       QCOMPARE(s.frame()->ue_print().value(), 1);
       QCOMPARE(seen.size(), std::size_t(1));
       QCOMPARE(s.frame()->microHelp().str(), std::string());
     }
-    rt::setPrinterFactory({});
-    rt::setPrintFailureHandler({});
   }
 
   void printSetupOpensThePrinterDialog() {
     qvtest::Session s;
     int opened = 0;
-    rt::setPrintSetupHandler([&](rt::PrintSettings&) { return ++opened; });
+    const rt::testing::ScopedPrintSetupHandler setupHook(
+        [&](rt::PrintSettings&) { return ++opened; });
     s.choose({"&File", "Print Set&up..."});
     QCOMPARE(opened, 1);
-    rt::setPrintSetupHandler({});
   }
 };
 

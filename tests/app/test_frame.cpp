@@ -8,8 +8,7 @@
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
 #include "platform/application.h"
-#include "platform/qt/frame_chrome.h"
-#include "platform/qt/window_host.h"
+#include "platform/qt/testing.h"
 #include "platform/standard_globals.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 #include "support/test_support.h"
@@ -73,7 +72,8 @@ class TestFrame : public QObject {
 
   void forwardingWithoutAManagerRaises() {
     qvtest::Session s;
-    qvtest::ScopedValue noManager(s.frame()->inv_sheetmgt, rt::Ref<n_quorvenda_sheetmanager>());
+    rt::testing::ScopedValue noManager(s.frame()->inv_sheetmgt,
+                                       rt::Ref<n_quorvenda_sheetmanager>());
     int raised = 0;
     for (const auto& call : std::vector<std::function<void()>>{
              [&] { s.frame()->ue_new("w_quorvenda_sheet1"); },

@@ -7,7 +7,7 @@
 #include "app/w_quorvenda_frame.h"
 #include "menus/m_quorvenda_frame.h"
 #include "menus/m_quorvenda_sheet.h"
-#include "platform/qt/menu_view.h"
+#include "platform/qt/testing.h"
 #include "support/test_support.h"
 
 namespace {
@@ -60,11 +60,11 @@ class TestFrameMenu : public QObject {
           rt::Ref<rt::Menu>(menu->m_help->m_helpindex)})
       QVERIFY(!isEnabled(item));
     QVERIFY(isEnabled(menu->m_file->m_open) && isEnabled(menu->m_file->m_exit));
-    QCOMPARE(menu->m_file->m_open->view()->action->shortcut(), QKeySequence("Ctrl+O"));
-    QCOMPARE(menu->m_file->m_close->view()->action->shortcut(), QKeySequence("Ctrl+W"));
-    QCOMPARE(menu->m_help->m_helpindex->view()->action->shortcut(), QKeySequence("F1"));
-    QVERIFY(menu->m_edit->m_clear->view()->action->shortcut().isEmpty());
-    QVERIFY(menu->m_file->m_dash1->view()->action->isSeparator());
+    QCOMPARE(viewOf(menu->m_file->m_open)->action->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(viewOf(menu->m_file->m_close)->action->shortcut(), QKeySequence("Ctrl+W"));
+    QCOMPARE(viewOf(menu->m_help->m_helpindex)->action->shortcut(), QKeySequence("F1"));
+    QVERIFY(viewOf(menu->m_edit->m_clear)->action->shortcut().isEmpty());
+    QVERIFY(viewOf(menu->m_file->m_dash1)->action->isSeparator());
     QCOMPARE(rt::String(menu->m_file->m_dash1->text).str(), std::string("-"));
     rt::Destroy(menu);
   }
@@ -101,7 +101,7 @@ class TestFrameMenu : public QObject {
   void failedSubItemEndsItsParentsCreate() {
     rt::Ref<m_quorvenda_frame> menu;
     {
-      qvtest::ScopedMenuItemFailure failing(typeid(m_quorvenda_frame_items::m_close).name());
+      rt::testing::ScopedMenuItemFailure failing(typeid(m_quorvenda_frame_items::m_close).name());
       menu = rt::Create<m_quorvenda_frame>();
     }
     // File stops at Close: New and Open exist, later items do not, and item[] stays empty.

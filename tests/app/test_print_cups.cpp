@@ -21,7 +21,8 @@ class TestPrintCups : public QObject {
     QCOMPARE(QPrinterInfo::defaultPrinterName(), qEnvironmentVariable("QV_PRINTER"));
     qvtest::Session s;
     std::vector<std::string> failures;
-    rt::setPrintFailureHandler([&](const std::string& m) { failures.push_back(m); });
+    const rt::testing::ScopedPrintFailureHandler failuresHook(
+        [&](const std::string& m) { failures.push_back(m); });
     s.openSheet("Untitled for Sheet 1");
     s.choose({"&File", "&Print"});
     QVERIFY(failures.empty());
@@ -33,7 +34,6 @@ class TestPrintCups : public QObject {
     QFile pdf(QDir(out).filePath(pdfs.first()));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
-    rt::setPrintFailureHandler({});
   }
 };
 

@@ -11,8 +11,7 @@
 
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
-#include "platform/qt/quit_signals.h"
-#include "platform/qt/window_host.h"
+#include "platform/qt/testing.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 #include "sheets/w_quorvenda_basesheet.h"
 #include "support/test_support.h"

@@ -148,7 +148,7 @@ class TestSheetManager : public QObject {
 
   void menuFunctionsNeedTheFrame() {
     qvtest::Session s;
-    qvtest::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
+    rt::testing::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
     const rt::Ref<w_quorvenda_frame>& keep = noFrame.saved();
     int raised = 0;
     try {

@@ -136,7 +136,7 @@ class TestSheets : public QObject {
     qvtest::Session s;
     QMdiSubWindow* sub = s.openSheet(k1);
     {
-      qvtest::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
+      rt::testing::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
       sub->close();
       qvtest::Session::settle();
     }

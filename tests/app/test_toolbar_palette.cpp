@@ -11,9 +11,7 @@
 #include <memory>
 
 #include "app/w_quorvenda_frame.h"
-#include "platform/qt/frame_chrome.h"
-#include "platform/qt/toolbar_palette.h"
-#include "platform/qt/window_host.h"
+#include "platform/qt/testing.h"
 #include "support/test_support.h"
 
 namespace {

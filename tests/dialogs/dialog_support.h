@@ -10,8 +10,7 @@
 #include <functional>
 
 #include "platform/control.h"
-#include "platform/qt/control_view.h"
-#include "platform/qt/window_host.h"
+#include "platform/qt/testing.h"
 #include "support/test_support.h"
 
 namespace dlgtest {
@@ -19,7 +18,7 @@ namespace dlgtest {
 // The widget that shows a control.
 template <class QW, class C>
 QW* widgetOf(const rt::Ref<C>& control) {
-  return qobject_cast<QW*>(control->view()->widget.data());
+  return qobject_cast<QW*>(viewOf(control)->widget.data());
 }
 
 inline QDialog* dialogOf(rt::Window& window) {

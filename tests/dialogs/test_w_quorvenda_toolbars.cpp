@@ -18,8 +18,7 @@
 #include "dialog_support.h"
 #include "dialogs/w_quorvenda_toolbars.h"
 #include "platform/application.h"
-#include "platform/qt/frame_chrome.h"
-#include "platform/qt/window_host.h"
+#include "platform/qt/testing.h"
 #include "support/test_support.h"
 
 using dlgtest::widgetOf;
@@ -770,7 +769,7 @@ class TestToolbarsDialog : public QObject {
     qvtest::Session s;
     QAction* toolbars = s.action({"&File", "&Toolbars..."});
     QVERIFY(toolbars);
-    qvtest::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
+    rt::testing::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
     const int entered = dlgtest::whileOpen<Dialog>(
         s, [&] { toolbars->trigger(); },
         [&](Dialog& d) {

@@ -5,8 +5,7 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/qt/control_view.h"
-#include "platform/qt/qt_text.h"
+#include "platform/qt/testing.h"
 #include "platform/runtime_error.h"
 
 namespace mttest {
@@ -135,12 +134,12 @@ TreeFixture::~TreeFixture() {
 }
 
 QTreeWidget* TreeFixture::widget() const {
-  return static_cast<QTreeWidget*>(tv->view()->widget.data());
+  return static_cast<QTreeWidget*>(viewOf(tv)->widget.data());
 }
 
 std::string mirrorDifference(const rt::Ref<rt::Menu>& menu, rt::TreeView& tv) {
   std::ostringstream out;
-  auto* widget = static_cast<QTreeWidget*>(tv.view()->widget.data());
+  auto* widget = static_cast<QTreeWidget*>(viewOf(&tv)->widget.data());
   // (menu item, tree handle, widget row); the menu object stands for the root level.
   struct Pending {
     rt::Menu* menu;
@@ -184,7 +183,7 @@ std::string mirrorDifference(const rt::Ref<rt::Menu>& menu, rt::TreeView& tv) {
   }
   if (out.tellp() == 0 && tv.itemCount().value() != items)
     out << "tree holds " << tv.itemCount().value() << " items, menu " << items << "\n";
-  tv.resetCounters();
+  rt::resetCallCounters(tv);
   return out.str();
 }
 

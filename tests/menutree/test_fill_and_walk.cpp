@@ -7,6 +7,7 @@
 #include "menutree/fill_tree_with_menu.h"
 #include "menutree/uf_traverse_tree.h"
 #include "menutree_fixtures.h"
+#include "platform/qt/testing.h"
 #include "platform/runtime_error.h"
 
 using mttest::errorOf;
@@ -82,13 +83,13 @@ class TestFillAndWalk : public QObject {
     QCOMPARE(fill_tree_with_menu(mu, f.tv).value(), 1);
     QCOMPARE(mttest::mirrorDifference(mu, *f.tv), std::string());
 
-    f.tv->resetCounters();
+    rt::resetCallCounters(*f.tv);
     Walk w = walkLabels(f.tv);
     QCOMPARE(toStrings(w.rs), mttest::breadthFirstTexts(mu));
     QCOMPARE(rt::UpperBound(w.hd).value(), n);
     // Each item is found by one call; one more ends the roots and one the children of each item.
-    QCOMPARE(f.tv->counters().findItem, std::uint64_t(2 * n + 1));
-    QCOMPARE(f.tv->counters().getItem, std::uint64_t(n));
+    QCOMPARE(rt::callCounters(*f.tv).findItem, std::uint64_t(2 * n + 1));
+    QCOMPARE(rt::callCounters(*f.tv).getItem, std::uint64_t(n));
     for (int i = 1; i <= n; ++i) {
       rt::TreeViewItem tvi;
       QCOMPARE(f.tv->GetItem(w.hd[i], tvi).value(), 1);
@@ -152,12 +153,12 @@ class TestFillAndWalk : public QObject {
     mttest::TreeFixture f;
     rt::Array<rt::Long> hd{rt::Long(7)};
     rt::Array<rt::String> rs{rt::String("kept")};
-    f.tv->resetCounters();
+    rt::resetCallCounters(*f.tv);
     uf_traverse_tree(f.tv, hd, false, rs);
     QCOMPARE(toInts(hd), std::vector<int>{7});
     QCOMPARE(toStrings(rs), Strings{"kept"});
-    QCOMPARE(f.tv->counters().findItem, std::uint64_t(1));
-    QCOMPARE(f.tv->counters().getItem, std::uint64_t(0));
+    QCOMPARE(rt::callCounters(*f.tv).findItem, std::uint64_t(1));
+    QCOMPARE(rt::callCounters(*f.tv).getItem, std::uint64_t(0));
 
     Walk fresh = walkLabels(f.tv);
     QCOMPARE(rt::UpperBound(fresh.hd).value(), 0);
@@ -284,11 +285,11 @@ class TestFillAndWalk : public QObject {
     mttest::SyntheticMenu mu = mttest::menuFromParents(shape);
     QCOMPARE(fill_tree_with_menu(mu, f.tv).value(), 1);
     QCOMPARE(f.tv->itemCount().value(), 32767);
-    f.tv->resetCounters();
+    rt::resetCallCounters(*f.tv);
     Walk w = walkLabels(f.tv);
     QCOMPARE(rt::UpperBound(w.rs).value(), 32767);
-    QCOMPARE(f.tv->counters().findItem, std::uint64_t(2 * 32767 + 1));
-    QCOMPARE(f.tv->counters().getItem, std::uint64_t(32767));
+    QCOMPARE(rt::callCounters(*f.tv).findItem, std::uint64_t(2 * 32767 + 1));
+    QCOMPARE(rt::callCounters(*f.tv).getItem, std::uint64_t(32767));
     // Menus from parent lists are numbered breadth first, so the walk reads them in order.
     for (int n = 1; n <= 32767; n += 4681)
       QCOMPARE(w.rs[n].read().str(), "Item " + std::to_string(n));

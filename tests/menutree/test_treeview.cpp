@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "menutree_fixtures.h"
-#include "platform/qt/qt_text.h"
+#include "platform/qt/testing.h"
 #include "platform/runtime_error.h"
 
 using mttest::errorOf;
@@ -316,20 +316,20 @@ class TestTreeView : public QObject {
 
   void countersCountCalls() {
     TreeFixture f;
-    f.tv->resetCounters();
+    rt::resetCallCounters(*f.tv);
     insertSample(*f.tv);
     rt::TreeViewItem item;
     f.tv->FindItem(rt::RootTreeItem, 0);
     f.tv->FindItem(rt::NextTreeItem, 99);
     f.tv->GetItem(1, item);
     f.tv->DeleteItem(6);
-    const auto& c = f.tv->counters();
+    const auto& c = rt::callCounters(*f.tv);
     QCOMPARE(c.insertItemLast, std::uint64_t(6));
     QCOMPARE(c.findItem, std::uint64_t(2));
     QCOMPARE(c.getItem, std::uint64_t(1));
     QCOMPARE(c.deleteItem, std::uint64_t(1));
-    f.tv->resetCounters();
-    QCOMPARE(f.tv->counters().findItem, std::uint64_t(0));
+    rt::resetCallCounters(*f.tv);
+    QCOMPARE(rt::callCounters(*f.tv).findItem, std::uint64_t(0));
   }
 
   void nullOrDestroyedTreeViewRaises() {

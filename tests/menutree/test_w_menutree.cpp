@@ -18,8 +18,7 @@
 #include "menutree/fill_tree_with_menu.h"
 #include "menutree/w_menutree.h"
 #include "menutree_fixtures.h"
-#include "platform/qt/control_view.h"
-#include "platform/qt/qt_text.h"
+#include "platform/qt/testing.h"
 #include "support/test_support.h"
 
 using Strings = std::vector<std::string>;
@@ -54,13 +53,13 @@ std::string lines(const Strings& labels) {
 }
 
 QTreeWidget* treeOf(const rt::Ref<w_menutree>& w) {
-  return static_cast<QTreeWidget*>(w->tv_1->view()->widget.data());
+  return static_cast<QTreeWidget*>(viewOf(w->tv_1)->widget.data());
 }
 QPlainTextEdit* editOf(const rt::Ref<w_menutree>& w) {
-  return static_cast<QPlainTextEdit*>(w->mle_1->view()->widget.data());
+  return static_cast<QPlainTextEdit*>(viewOf(w->mle_1)->widget.data());
 }
 QPushButton* buttonOf(const rt::Ref<w_menutree>& w) {
-  return static_cast<QPushButton*>(w->cb_1->view()->widget.data());
+  return static_cast<QPushButton*>(viewOf(w->cb_1)->widget.data());
 }
 
 void press(const rt::Ref<w_menutree>& w) {
@@ -188,7 +187,7 @@ class TestMenuTreeWindow : public QObject {
   void aNullMenuReferenceEndsTheOpenScript() {
     qvtest::Session s;
     {
-      qvtest::ScopedValue noMenu(global::m_quorvenda_frame, rt::Ref<m_quorvenda_frame>());
+      rt::testing::ScopedValue noMenu(global::m_quorvenda_frame, rt::Ref<m_quorvenda_frame>());
       openMenuTree(s);
     }
     QCOMPARE(s.errorNumbers(), std::vector<int>{rt::NullObjectReference});

@@ -3,7 +3,7 @@
 // would be.
 #include <cstdio>
 
-#include "platform/qt/anchor_pool.h"
+#include "platform/qt/testing.h"
 
 int main() {
   void* slot = rt::detail::allocateAnchorSlot();

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/qt/bus_probe.h"
+#include "platform/qt/testing.h"
 
 using namespace std::chrono_literals;
 

@@ -13,7 +13,7 @@
 #include <QTextLayout>
 
 #include "platform/application.h"
-#include "platform/qt/units.h"
+#include "platform/qt/testing.h"
 
 namespace {
 

@@ -18,11 +18,7 @@
 #include <unistd.h>
 
 #include "platform/printing.h"
-#include "platform/qt/bounded_wait.h"
-#include "platform/qt/paper_sizes.h"
-#include "platform/qt/print_messages.h"
-#include "platform/qt/print_server.h"
-#include "platform/qt/print_setup_dialog.h"
+#include "platform/qt/testing.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -221,7 +217,8 @@ class TestPrinting : public QObject {
     SilentService silent;
     ServiceAt at(silent.path());
     std::vector<std::string> told;
-    rt::setPrintFailureHandler([&](const std::string& m) { told.push_back(m); });
+    const rt::testing::ScopedPrintFailureHandler failuresHook(
+        [&](const std::string& m) { told.push_back(m); });
     int ticks = 0;
     QTimer tick;
     connect(&tick, &QTimer::timeout, [&] { ++ticks; });
@@ -229,7 +226,6 @@ class TestPrinting : public QObject {
     const auto start = Clock::now();
     const rt::Long job = rt::PrintOpen();
     const double took = secondsSince(start);
-    rt::setPrintFailureHandler({});
     QCOMPARE(job.value(), -1);
     QVERIFY2(took < 5.0, qPrintable(QString("PrintOpen took %1 s").arg(took)));
     QVERIFY2(ticks >= 20, "the event loop ran while PrintOpen waited");

@@ -7,7 +7,7 @@
 #include "platform/events.h"
 #include "platform/for_loop.h"
 #include "platform/object.h"
-#include "platform/qt/error_report.h"
+#include "platform/qt/testing.h"
 #include "platform/values.h"
 #include "support/test_support.h"
 

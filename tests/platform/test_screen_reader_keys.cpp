@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/qt/screen_reader_keys.h"
+#include "platform/qt/testing.h"
 
 namespace {
 

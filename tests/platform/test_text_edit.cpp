@@ -8,7 +8,7 @@
 #include <QTextDocument>
 #include <memory>
 
-#include "platform/qt/text_edit.h"
+#include "platform/qt/testing.h"
 
 namespace {
 

@@ -55,13 +55,7 @@
 #include "menutree/w_menutree.h"
 #include "platform/application.h"
 #include "platform/printing.h"
-#include "platform/qt/control_view.h"
-#include "platform/qt/frame_chrome.h"
-#include "platform/qt/menu_view.h"
-#include "platform/qt/text_edit.h"
-#include "platform/qt/toolbar_palette.h"
-#include "platform/qt/window_host.h"
-#include "platform/qt/window_list_dialog.h"
+#include "platform/qt/testing.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 #include "sheets/w_quorvenda_basesheet.h"
 #include "support/test_support.h"
@@ -209,28 +203,9 @@ class RandomUser {
     toolbar_.visible = frame_->toolbarvisible.get().isTrue();
     toolbar_.text = app->toolbartext.get().isTrue();
     toolbar_.tips = app->toolbartips.get().isTrue();
-    rt::setPrinterFactory([this] {
-      ++printJobs_;
-      auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-      printer->setOutputFormat(QPrinter::PdfFormat);
-      printer->setOutputFileName(printDir_.filePath("sheet.pdf"));
-      return printer;
-    });
-    rt::setPrintSetupHandler([this](rt::PrintSettings&) {
-      ++printSetups_;
-      return 1;
-    });
-    rt::setPrintFailureHandler([this](const std::string& message) {
-      fail("a print job failed: " + QString::fromStdString(message));
-    });
   }
 
-  ~RandomUser() {
-    s_.onModal = {};
-    rt::setPrinterFactory({});
-    rt::setPrintSetupHandler({});
-    rt::setPrintFailureHandler({});
-  }
+  ~RandomUser() { s_.onModal = {}; }
 
   bool start() {
     note("start");
@@ -738,8 +713,8 @@ class RandomUser {
       return false;
     if (treePresses_ >= kMaxPresses)
       return closeMenuTree();
-    auto* button = qobject_cast<QPushButton*>(tree->cb_1->view()->widget.data());
-    auto* edit = qobject_cast<QPlainTextEdit*>(tree->mle_1->view()->widget.data());
+    auto* button = qobject_cast<QPushButton*>(viewOf(tree->cb_1)->widget.data());
+    auto* edit = qobject_cast<QPlainTextEdit*>(viewOf(tree->mle_1)->widget.data());
     if (!button || !edit)
       return fail("the menu tree window has no button or no text box");
     if (!button->isVisible()) {
@@ -1161,7 +1136,7 @@ class RandomUser {
 
   QWidget* textBox() const {
     w_menutree* tree = menuTree();
-    return tree ? tree->mle_1->view()->widget.data() : nullptr;
+    return tree ? viewOf(tree->mle_1)->widget.data() : nullptr;
   }
 
   // Middle and right clicks anywhere the pointer may go (context menus included).
@@ -1544,7 +1519,7 @@ class RandomUser {
     const long items = tree->tv_1->itemCount().value();
     if (items != treeItems_)
       return fail(QString("the menu tree holds %1 items, %2 expected").arg(items).arg(treeItems_));
-    auto* view = qobject_cast<QTreeWidget*>(tree->tv_1->view()->widget.data());
+    auto* view = qobject_cast<QTreeWidget*>(viewOf(tree->tv_1)->widget.data());
     if (!view || view->topLevelItemCount() != 5)
       return fail("the menu tree does not show the five menu titles at its root");
     return true;
@@ -1659,7 +1634,7 @@ class RandomUser {
   }
 
   static QAbstractButton* buttonOf(const rt::Control& control) {
-    return qobject_cast<QAbstractButton*>(control.view()->widget.data());
+    return qobject_cast<QAbstractButton*>(viewOf(&control)->widget.data());
   }
 
   // A click where a user clicks a radio button or check box: on its indicator.
@@ -1927,7 +1902,7 @@ class RandomUser {
       return fail("the menu bar shows " + s_.titles().join(", "));
     QAction* file = s_.action({"&File"});
     rt::Menu* fileItem = expectedMenu->item[1].read().peek();
-    if (!file || !fileItem || file->menu() != fileItem->view()->menu)
+    if (!file || !fileItem || file->menu() != viewOf(fileItem)->menu)
       return fail("the menu bar's File menu is not the shown menu's");
     for (const QStringList& path : kSheetOnly) {
       QAction* a = s_.action(path);
@@ -2011,6 +1986,22 @@ class RandomUser {
   QString modalSeen_;
   int maxSheets_ = 0;
   int opened_ = 0;
+  // Print jobs go to a file of the run's own and are counted.
+  const rt::testing::ScopedPrinterFactory printerHook_{[this] {
+    ++printJobs_;
+    auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(printDir_.filePath("sheet.pdf"));
+    return printer;
+  }};
+  const rt::testing::ScopedPrintSetupHandler printSetupHook_{[this](rt::PrintSettings&) {
+    ++printSetups_;
+    return 1;
+  }};
+  const rt::testing::ScopedPrintFailureHandler printFailureHook_{
+      [this](const std::string& message) {
+        fail("a print job failed: " + QString::fromStdString(message));
+      }};
 };
 
 }  // namespace

@@ -13,39 +13,21 @@
 #include "platform/application.h"
 #include "platform/events.h"
 #include "platform/menu.h"
-#include "platform/qt/frame_chrome.h"
-#include "platform/qt/menu_path.h"
-#include "platform/qt/window_host.h"
+#include "platform/qt/testing.h"
 
 namespace qvtest {
 
-Recorders::Recorders() {
-  rt::setErrorReporter([this](const rt::ErrorRecord& record) { errors.push_back(record); });
-  rt::setMessageBoxHandler([this](const rt::MessageBoxCall& call) {
-    boxes.push_back(call);
-    return 1;
-  });
-  rt::setModalHandler([this](rt::Window& window) {
-    if (onModal)
-      onModal(window);
-  });
-  rt::setQuitHandler([this] { ++quits; });
-}
-
-Recorders::~Recorders() {
-  rt::setErrorReporter({});
-  rt::setMessageBoxHandler({});
-  rt::setModalHandler({});
-  rt::setQuitHandler({});
-}
-
-ScopedMenuItemFailure::ScopedMenuItemFailure(const char* typeName) {
-  rt::testing::failMenuItemCreation(typeName);
-}
-
-ScopedMenuItemFailure::~ScopedMenuItemFailure() {
-  rt::testing::clearMenuItemFailures();
-}
+Recorders::Recorders()
+    : errorHook_([this](const rt::ErrorRecord& record) { errors.push_back(record); }),
+      messageBoxHook_([this](const rt::MessageBoxCall& call) {
+        boxes.push_back(call);
+        return 1;
+      }),
+      modalHook_([this](rt::Window& window) {
+        if (onModal)
+          onModal(window);
+      }),
+      quitHook_([this] { ++quits; }) {}
 
 std::vector<int> Recorders::errorNumbers() const {
   std::vector<int> numbers;

@@ -14,7 +14,7 @@
 
 #include "platform/modal.h"
 #include "platform/object.h"
-#include "platform/qt/error_report.h"
+#include "platform/qt/testing.h"
 
 class w_quorvenda_frame;
 class QMdiSubWindow;
@@ -25,7 +25,6 @@ namespace qvtest {
 class Recorders {
  public:
   Recorders();
-  ~Recorders();
   std::vector<rt::ErrorRecord> errors;
   std::vector<rt::MessageBoxCall> boxes;
   int quits = 0;
@@ -33,34 +32,12 @@ class Recorders {
   std::function<void(rt::Window&)> onModal;
   // Error numbers recorded so far, in order.
   std::vector<int> errorNumbers() const;
-};
-
-// Gives a variable another value for the rest of the scope and puts the old one back however
-// the scope ends: a failed check returns from the test function early.
-template <class T>
-class ScopedValue {
- public:
-  ScopedValue(T& variable, T value) : variable_(variable), saved_(variable) {
-    variable_ = std::move(value);
-  }
-  ~ScopedValue() { variable_ = saved_; }
-  ScopedValue(const ScopedValue&) = delete;
-  ScopedValue& operator=(const ScopedValue&) = delete;
-  // The value the variable had before.
-  const T& saved() const { return saved_; }
 
  private:
-  T& variable_;
-  T saved_;
-};
-
-// Makes creating menu items of one class fail for the rest of the scope.
-class ScopedMenuItemFailure {
- public:
-  explicit ScopedMenuItemFailure(const char* typeName);
-  ~ScopedMenuItemFailure();
-  ScopedMenuItemFailure(const ScopedMenuItemFailure&) = delete;
-  ScopedMenuItemFailure& operator=(const ScopedMenuItemFailure&) = delete;
+  rt::testing::ScopedErrorReporter errorHook_;
+  rt::testing::ScopedMessageBoxHandler messageBoxHook_;
+  rt::testing::ScopedModalHandler modalHook_;
+  rt::testing::ScopedQuitHandler quitHook_;
 };
 
 class Session : public Recorders {

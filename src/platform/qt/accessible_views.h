@@ -3,6 +3,8 @@
 // report as a plain filler, and a tree view whose check boxes an assistive technology could read
 // but not toggle. Private to the platform layer.
 
+#include "qt_side.h"
+
 class QString;
 class QTreeWidget;
 class QWidget;

@@ -6,6 +6,8 @@
 //
 // Single-threaded, like the rest of the runtime's objects.
 
+#include "qt_side.h"
+
 #include <cstddef>
 #include <new>
 

@@ -4,6 +4,8 @@
 // away. User input is held back until the work ends, and a window closed meanwhile closes
 // afterwards, so nothing the user does runs in the middle of the work.
 
+#include "qt_side.h"
+
 #include <chrono>
 #include <functional>
 

@@ -7,6 +7,8 @@
 //
 // Only Unix-socket addresses are asked; for any other kind the answer is "answers".
 
+#include "qt_side.h"
+
 #include <chrono>
 #include <optional>
 #include <string>

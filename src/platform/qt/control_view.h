@@ -1,6 +1,8 @@
 #pragma once
 // The Qt side of a control. Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QPointer>
 #include <QWidget>
 

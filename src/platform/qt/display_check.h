@@ -4,6 +4,8 @@
 // black and parts of the style fail outright. The program then tells the user why and ends,
 // rather than opening windows nobody can read.
 
+#include "qt_side.h"
+
 namespace rt {
 
 // True when windows can be drawn; otherwise says why on standard error and answers false.

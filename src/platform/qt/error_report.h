@@ -2,6 +2,8 @@
 // The runtime's error report: what the user sees when a runtime error ends a script. By default
 // a modal message box; tests install a recorder so that nothing blocks.
 
+#include "qt_side.h"
+
 #include <functional>
 #include <string>
 

@@ -7,6 +7,8 @@
 // access keys, shortcuts, Escape and Tab keep working.
 // Private to the platform layer.
 
+#include "qt_side.h"
+
 class QWidget;
 
 namespace rt {

@@ -127,7 +127,7 @@ void FrameChrome::showMenu(Menu* menu) {
         bar->addAction(rightEdge_);
       }
       if (UpperBound(title->item) > 0) {
-        QMenu* sub = title->view()->submenu();
+        QMenu* sub = viewOf(title)->submenu();
         bar->addMenu(sub);
         sub->menuAction()->setVisible(title->visible.get().isTrue());
         sub->menuAction()->setEnabled(title->enabled.get().isTrue());
@@ -137,7 +137,7 @@ void FrameChrome::showMenu(Menu* menu) {
           connect(sub, &QMenu::aboutToShow, this, [this, sub] { rebuildWindowList(sub); });
         }
       } else {
-        bar->addAction(title->view()->action);
+        bar->addAction(viewOf(title)->action);
       }
     }
   }
@@ -171,7 +171,7 @@ void FrameChrome::rebuildWindowList(QMenu* menu) {
   if (position < 1)
     return;
   Menu* title = root->item[position].read().peek();
-  if (!title || title->view()->menu != menu)
+  if (!title || viewOf(title)->menu != menu)
     return;
   const QList<QMdiSubWindow*> sheets = mdi_->subWindowList(QMdiArea::CreationOrder);
   if (sheets.isEmpty())
@@ -237,7 +237,7 @@ void FrameChrome::rebuildToolbar() {
       gap->setFixedWidth(item->toolbaritemspace.value() * kPixelsPerToolbarSpace);
       gaps_.push_back(toolbar_->addWidget(gap));
     }
-    QAction* action = item->view()->action;
+    QAction* action = viewOf(item)->action;
     if (action->icon().isNull())
       action->setIcon(stockIcon(item->toolbaritemname.str(), toolbar_->style()));
     toolbar_->addAction(action);

@@ -3,6 +3,8 @@
 // or the frame's own), the toolbar built from that menu, and the micro-help status line.
 // Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>

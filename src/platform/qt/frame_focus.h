@@ -2,6 +2,8 @@
 // Where the keyboard focus of a frame goes when no one else says, and what a screen reader is
 // told about it. Private to the platform layer.
 
+#include "qt_side.h"
+
 class QMainWindow;
 class QMdiArea;
 

@@ -1,6 +1,8 @@
 #pragma once
 // Key events that a screen reader's key listener hands back late. Private to the platform layer.
 
+#include "qt_side.h"
+
 namespace rt {
 
 // Keeps an access key (Alt+letter) working at the first press while a screen reader runs: the

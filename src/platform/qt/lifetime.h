@@ -3,6 +3,8 @@
 // that closes its own window); the memory is released only when the outermost script has
 // returned, so no frame on the stack ever touches a freed object.
 
+#include "qt_side.h"
+
 namespace rt {
 
 class Object;

@@ -6,6 +6,8 @@
 // out above the rows of icons that Arrange Icons lines up along the bottom edge. After any
 // arrangement the active window is one that is not minimized, when there is one.
 
+#include "qt_side.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 

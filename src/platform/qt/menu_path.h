@@ -3,6 +3,8 @@
 // way a user reads the menus: a caption matches with or without its shortcut text. For code
 // that drives the real widgets (tests, benchmarks). Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>

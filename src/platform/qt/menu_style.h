@@ -3,6 +3,8 @@
 // highlighted, by the mouse and the arrow keys, so that its help line shows in the status line;
 // choosing it still does nothing. Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QProxyStyle>
 
 namespace rt {

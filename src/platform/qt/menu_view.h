@@ -2,6 +2,8 @@
 // The Qt side of a menu item: one QAction, shared by the menu bar and the toolbar, and the
 // submenu of an item that has sub-items. Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QPointer>

@@ -4,6 +4,8 @@
 // while a window that is not minimized is there to take over, so that what the user sees active is
 // what Close, Print and the Edit commands work on. Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the window manager may do to a tool palette. Private to the platform layer.
 
+#include "qt_side.h"
+
 class QPoint;
 class QWidget;
 

@@ -2,6 +2,8 @@
 // Paper sizes as the print server names them ("iso_a4_210x297mm", "na_letter_8.5x11in").
 // Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QPageSize>
 #include <string>
 

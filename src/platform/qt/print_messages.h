@@ -2,6 +2,8 @@
 // What the user is told when a print did not reach the printer: which document, which
 // printer, what happened and what to do, in plain words. Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <string>
 
 namespace rt {

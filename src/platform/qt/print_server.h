@@ -3,6 +3,8 @@
 // server that is gone or hangs gives an answer within the bound instead of a frozen program.
 // Plain C++ on purpose: these calls run on a worker thread.
 
+#include "qt_side.h"
+
 #include <chrono>
 #include <string>
 #include <vector>

@@ -2,10 +2,12 @@
 // The printer setup dialog: the printer, its paper, the orientation and the number of copies,
 // with OK and Cancel. It prints nothing. Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QDialog>
 
-#include "platform/print_settings.h"
 #include "print_server.h"
+#include "print_settings.h"
 
 class QComboBox;
 class QDialogButtonBox;

@@ -1,6 +1,8 @@
 #pragma once
 // Conversions between the runtime's UTF-8 strings and Qt's. Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QString>
 #include <string>
 

@@ -4,6 +4,8 @@
 // never translated: they stay exactly as its classes give them.
 // Private to the platform layer.
 
+#include "qt_side.h"
+
 namespace rt {
 
 // Loads Qt's translation for the user's locale into the running application, once; with none for

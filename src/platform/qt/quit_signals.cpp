@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "application_hooks.h"
 #include "platform/application.h"
 #include "platform/runtime_error.h"
 #include "platform/window.h"

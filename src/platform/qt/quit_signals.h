@@ -8,6 +8,8 @@
 // The signal handler only writes the signal's number into a pipe; the event loop reads it and
 // does the rest, so nothing that is unsafe inside a handler runs there.
 
+#include "qt_side.h"
+
 namespace rt {
 
 // Installs the handlers; once, after the QApplication exists.

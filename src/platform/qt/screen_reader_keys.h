@@ -2,6 +2,8 @@
 // The keyboard's round trip through a screen reader: each key goes to the AT-SPI registry first,
 // and reaches the program only when no screen reader kept it. Private to the platform layer.
 
+#include "qt_side.h"
+
 class QEvent;
 class QObject;
 

@@ -4,6 +4,8 @@
 // is left out of this run (Qt is given an address that fails at once), and standard error says
 // so. Without the session bus there is no accessibility either.
 
+#include "qt_side.h"
+
 namespace rt {
 
 void leaveOutSilentBuses();

@@ -5,6 +5,8 @@
 // control menu; F10 puts the keyboard on the menu bar, as Alt alone does. Ctrl+W stays with
 // File > Close and Ctrl+Tab with the client area. Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -2,6 +2,8 @@
 // Stock toolbar pictures ("Open!", "Exit!", ...) as icons: the desktop theme's icon where it has
 // one, otherwise the style's own. Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QIcon>
 #include <QStyle>
 #include <string>

@@ -9,6 +9,8 @@
 // has been seen to crash on a middle click with no selection owner. Every one of those ways
 // ends in insertFromMimeData; here it takes plain text only and inserts nothing otherwise.
 
+#include "qt_side.h"
+
 #include <QPlainTextEdit>
 #include <string>
 

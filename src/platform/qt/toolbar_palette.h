@@ -4,6 +4,8 @@
 // moves it; dropping it on an edge of the frame, or double-clicking the title, docks the toolbar
 // again. Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QFrame>
 #include <QPointer>
 #include <QTimer>

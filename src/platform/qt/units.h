@@ -29,6 +29,8 @@
 // `fontcharset` 134 (GB2312) asks for a simplified-Chinese face as the fallback for any face.
 // `fontpitch` 1 asks for a fixed pitch; `fontfamily` is a hint (1 roman, 2 swiss, 3 modern).
 
+#include "qt_side.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>

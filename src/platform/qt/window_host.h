@@ -5,6 +5,8 @@
 // a toolbar and a status line (FrameChrome). A sheet is a QMdiSubWindow in its frame's client
 // area. A response window is a modal QDialog. Any other window is a top-level QWidget.
 
+#include "qt_side.h"
+
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "host_access.h"
 #include "platform/window.h"
 
 namespace rt {
@@ -49,7 +52,6 @@ struct WindowHost {
   bool isSheet() const { return subWindow != nullptr; }
 };
 
-WindowHost* hostOf(Window* window);
 // The runtime window shown in a widget (a sub-window, main window or dialog), if any.
 Window* windowOfWidget(QWidget* widget);
 // Frames call this when their MDI client exists.

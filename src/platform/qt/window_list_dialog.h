@@ -3,6 +3,8 @@
 // area, in the order in which the menu lists them, to pick one from with the mouse or the keys.
 // Private to the platform layer.
 
+#include "qt_side.h"
+
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,0 +1,90 @@
+#pragma once
+// What tests and benchmarks see of the Qt side: the widgets behind the runtime's objects, the
+// seams that answer what would block (message boxes, modal loops, printing, quitting), and a
+// guard for each process-wide hook and global, which puts the old one back however a scope
+// ends (a failed check returns from a test function early). The one header of the Qt side they
+// include; the targets that link qv_platform_testing may include it.
+
+#include "qt_side.h"
+
+#include <utility>
+
+#include "anchor_pool.h"
+#include "application_hooks.h"
+#include "bounded_wait.h"
+#include "bus_probe.h"
+#include "control_view.h"
+#include "error_report.h"
+#include "frame_chrome.h"
+#include "host_access.h"
+#include "menu_item_failures.h"
+#include "menu_path.h"
+#include "menu_view.h"
+#include "modal_hooks.h"
+#include "paper_sizes.h"
+#include "print_hooks.h"
+#include "print_messages.h"
+#include "print_server.h"
+#include "print_setup_dialog.h"
+#include "qt_text.h"
+#include "quit_signals.h"
+#include "screen_reader_keys.h"
+#include "text_edit.h"
+#include "toolbar_palette.h"
+#include "treeview_counters.h"
+#include "units.h"
+#include "window_host.h"
+#include "window_list_dialog.h"
+
+namespace rt::testing {
+
+// Gives a variable another value for the rest of the scope.
+template <class T>
+class ScopedValue {
+ public:
+  ScopedValue(T& variable, T value) : variable_(variable), saved_(variable) {
+    variable_ = std::move(value);
+  }
+  ~ScopedValue() { variable_ = saved_; }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+  // The value the variable had before.
+  const T& saved() const { return saved_; }
+
+ private:
+  T& variable_;
+  T saved_;
+};
+
+// Installs a process-wide hook through its setter (which answers the one it replaces) for the
+// rest of the scope.
+template <class Hook, Hook (*Install)(Hook)>
+class ScopedHook {
+ public:
+  explicit ScopedHook(Hook hook) : saved_(Install(std::move(hook))) {}
+  ~ScopedHook() { Install(std::move(saved_)); }
+  ScopedHook(const ScopedHook&) = delete;
+  ScopedHook& operator=(const ScopedHook&) = delete;
+
+ private:
+  Hook saved_;
+};
+
+using ScopedErrorReporter = ScopedHook<ErrorReporter, &setErrorReporter>;
+using ScopedMessageBoxHandler = ScopedHook<MessageBoxHandler, &setMessageBoxHandler>;
+using ScopedModalHandler = ScopedHook<ModalHandler, &setModalHandler>;
+using ScopedQuitHandler = ScopedHook<std::function<void()>, &setQuitHandler>;
+using ScopedPrinterFactory = ScopedHook<PrinterFactory, &setPrinterFactory>;
+using ScopedPrintSetupHandler = ScopedHook<PrintSetupHandler, &setPrintSetupHandler>;
+using ScopedPrintFailureHandler = ScopedHook<PrintFailureHandler, &setPrintFailureHandler>;
+
+// Makes creating menu items of one class fail for the rest of the scope.
+class ScopedMenuItemFailure {
+ public:
+  explicit ScopedMenuItemFailure(const char* typeName) { failMenuItemCreation(typeName); }
+  ~ScopedMenuItemFailure() { clearMenuItemFailures(); }
+  ScopedMenuItemFailure(const ScopedMenuItemFailure&) = delete;
+  ScopedMenuItemFailure& operator=(const ScopedMenuItemFailure&) = delete;
+};
+
+}  // namespace rt::testing

@@ -22,6 +22,7 @@
 #include "screen_reader_keys.h"
 #include "session_buses.h"
 #include "units.h"
+#include "widget_windows.h"
 #include "window_host.h"
 
 namespace global {

@@ -1,6 +1,8 @@
 #pragma once
 // What a frame shows around its client area: the menu bar of the shown menu (the active sheet's,
-// or the frame's own), the toolbar built from that menu, and the micro-help status line.
+// or the frame's own) with the Window list, the toolbar built from that menu, docked or floating,
+// and the micro-help status line. Each has a file of its own: frame_menu_bar.cpp,
+// window_list_menu.cpp, frame_toolbar.cpp, frame_docking.cpp and frame_status_line.cpp.
 // Private to the platform layer.
 
 #include "qt_side.h"
@@ -16,6 +18,7 @@
 
 #include "platform/menu.h"
 #include "platform/values.h"
+#include "window_list_menu.h"
 
 namespace rt {
 
@@ -59,6 +62,9 @@ class FrameChrome : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void setUpMenuBar();
+  void setUpToolbar();
+  void setUpStatusLine();
   void showMenu(Menu* menu);
   void rebuildToolbar();
   void rebuildWindowList(QMenu* menu);
@@ -72,7 +78,7 @@ class FrameChrome : public QObject {
   QPointer<ToolbarPalette> floating_;
   QPointer<QLabel> microHelp_;
   Ref<Menu> shown_;
-  std::vector<QPointer<QAction>> windowList_;
+  WindowListMenu windowList_;
   std::vector<QPointer<QAction>> gaps_;  // the toolbar's spacers
   QPointer<QAction> rightEdge_;          // puts the titles after it at the right edge
   Qt::ToolBarArea dockedLast_ = Qt::TopToolBarArea;

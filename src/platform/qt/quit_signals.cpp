@@ -17,6 +17,7 @@
 #include "platform/application.h"
 #include "platform/runtime_error.h"
 #include "platform/window.h"
+#include "widget_windows.h"
 #include "window_host.h"
 
 namespace rt {

@@ -33,6 +33,7 @@
 #include "toolbar_palette.h"
 #include "treeview_counters.h"
 #include "units.h"
+#include "widget_windows.h"
 #include "window_host.h"
 #include "window_list_dialog.h"
 

@@ -52,8 +52,6 @@ struct WindowHost {
   bool isSheet() const { return subWindow != nullptr; }
 };
 
-// The runtime window shown in a widget (a sub-window, main window or dialog), if any.
-Window* windowOfWidget(QWidget* widget);
 // Frames call this when their MDI client exists.
 void attachMdiClient(Window* frame, QMdiArea* area);
 

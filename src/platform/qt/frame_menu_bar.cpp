@@ -1,0 +1,82 @@
+// The frame's menu bar: the titles of the shown menu, the ones after a separator at the right
+// edge, and the Window list under its title.
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyle>
+
+#include "frame_chrome.h"
+#include "host_access.h"
+#include "menu_view.h"
+#include "platform/menu.h"
+#include "window_list_menu.h"
+
+namespace rt {
+
+namespace {
+
+// A separator in the menu bar puts the titles after it at the right edge.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == QStyle::SH_DrawMenuBarSeparator)
+      return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+}  // namespace
+
+void FrameChrome::setUpMenuBar() {
+  main_->menuBar()->setStyle(new MenuBarStyle);
+  main_->menuBar()->style()->setParent(main_->menuBar());
+}
+
+void FrameChrome::showMenu(Menu* menu) {
+  shown_ = Ref<Menu>(menu);
+  QMenuBar* bar = main_->menuBar();
+  bar->clear();
+  if (menu) {
+    for (Long i = 1; i <= UpperBound(menu->item); i = i + 1) {
+      Menu* title = menu->item[i].read().peek();
+      if (!title)
+        continue;
+      if (title->shifttoright.isTrue()) {
+        // One separator for the frame's life: clear() takes actions off, it frees none.
+        if (!rightEdge_) {
+          rightEdge_ = new QAction(bar);
+          rightEdge_->setSeparator(true);
+        }
+        bar->addAction(rightEdge_);
+      }
+      if (UpperBound(title->item) > 0) {
+        QMenu* sub = viewOf(title)->submenu();
+        bar->addMenu(sub);
+        sub->menuAction()->setVisible(title->visible.get().isTrue());
+        sub->menuAction()->setEnabled(title->enabled.get().isTrue());
+        // Marked on the menu itself: a later menu at the same address is another menu.
+        if (!sub->property("qvWindowList").toBool()) {
+          sub->setProperty("qvWindowList", true);
+          connect(sub, &QMenu::aboutToShow, this, [this, sub] { rebuildWindowList(sub); });
+        }
+      } else {
+        bar->addAction(viewOf(title)->action);
+      }
+    }
+  }
+  rebuildToolbar();
+}
+
+void FrameChrome::rebuildWindowList(QMenu* menu) {
+  windowList_.clear();
+  if (!mdi_ || !shown_.isValid())
+    return;
+  if (windowListMenuOf(shown_.peek(), mdi_) != menu)
+    return;
+  windowList_.fill(menu, mdi_, main_);
+}
+
+}  // namespace rt

@@ -1,0 +1,101 @@
+// The frame's toolbar: a button for every item of the shown menu that has a toolbar picture,
+// button texts and tips as the application's toolbar options say.
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <vector>
+
+#include "frame_chrome.h"
+#include "host_access.h"
+#include "menu_view.h"
+#include "platform/application.h"
+#include "platform/menu.h"
+#include "qt_text.h"
+#include "stock_icons.h"
+#include "toolbar_palette.h"
+
+namespace rt {
+
+namespace {
+constexpr int kPixelsPerToolbarSpace = 8;
+}  // namespace
+
+void FrameChrome::setUpToolbar() {
+  toolbar_ = new QToolBar(main_);
+  toolbar_->setObjectName("frameToolbar");
+  toolbar_->setFloatable(false);  // floating is the toolbar window's job, see floatOut()
+  toolbar_->setMovable(true);
+  toolbar_->installEventFilter(this);
+  // The context menu of the menu bar and the toolbar shows and hides the toolbar, as the
+  // Toolbars dialog does.
+  connect(toolbar_->toggleViewAction(), &QAction::triggered, this,
+          [this](bool shown) { setToolbarVisible(shown); });
+  // The button that offers the buttons for which there is no room has no text of its own.
+  if (auto* more = toolbar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(QStringLiteral("More buttons"));
+  main_->addToolBar(Qt::TopToolBarArea, toolbar_);
+}
+
+void FrameChrome::rebuildToolbar() {
+  // clear() removes the actions but leaves the spacers' widget actions to the toolbar.
+  for (const QPointer<QAction>& gap : gaps_)
+    if (gap)
+      gap->deleteLater();
+  gaps_.clear();
+  toolbar_->clear();
+  // A screen reader names the toolbar as its floating window is titled.
+  Ref<Application> app = GetApplication();
+  toolbar_->setAccessibleName(app.isValid() ? qs(app->toolbarframetitle) : QString());
+  // The context menu names the toolbar by the same title.
+  toolbar_->setWindowTitle(toolbar_->accessibleName());
+  Menu* menu = shown_.peek();
+  if (!menu)
+    return;
+  // Depth first, in menu order: every item with a toolbar picture gets a button.
+  std::vector<Menu*> stack;
+  for (Long i = UpperBound(menu->item); i >= 1; i = i - 1)
+    if (Menu* child = menu->item[i].read().peek())
+      stack.push_back(child);
+  while (!stack.empty()) {
+    Menu* item = stack.back();
+    stack.pop_back();
+    for (Long i = UpperBound(item->item); i >= 1; i = i - 1)
+      if (Menu* child = item->item[i].read().peek())
+        stack.push_back(child);
+    if (item->toolbaritemname.str().empty())
+      continue;
+    if (item->toolbaritemspace > 0) {
+      auto* gap = new QWidget(toolbar_);
+      gap->setFixedWidth(item->toolbaritemspace.value() * kPixelsPerToolbarSpace);
+      gaps_.push_back(toolbar_->addWidget(gap));
+    }
+    QAction* action = viewOf(item)->action;
+    if (action->icon().isNull())
+      action->setIcon(stockIcon(item->toolbaritemname.str(), toolbar_->style()));
+    toolbar_->addAction(action);
+    if (QWidget* button = toolbar_->widgetForAction(action))
+      button->installEventFilter(this);
+  }
+}
+
+bool FrameChrome::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    Ref<Application> app = GetApplication();
+    if (app.isValid() && !app->toolbartips.get().isTrue())
+      return true;  // tips are off
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void FrameChrome::applyToolbarOptions() {
+  Ref<Application> app = GetApplication();
+  const bool text = app.isValid() && app->toolbartext.get().isTrue();
+  toolbar_->setToolButtonStyle(text ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+  if (floating_)
+    floating_->fit();
+}
+
+}  // namespace rt

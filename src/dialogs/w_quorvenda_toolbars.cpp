@@ -10,13 +10,14 @@ namespace {
 
 // The radio buttons, check boxes and group box share the dialog's text and background colours
 // and border. Every control here has the runtime's default face: 8-point MS Sans Serif.
-void setOptionLook(rt::Control& control) {
+void setOptionLook(rt::ControlObject& control) {
   control.textcolor = rt::colors::kWindowText;
   control.backcolor = rt::colors::kButtonFaceAsDesigned;
   control.borderstyle = 5;
 }
 
-void setGeometry(rt::Control& control, rt::Long x, rt::Long y, rt::Long width, rt::Long height) {
+void setGeometry(rt::ControlObject& control, rt::Long x, rt::Long y, rt::Long width,
+                 rt::Long height) {
   control.x = x;
   control.y = y;
   control.width = width;

@@ -32,7 +32,7 @@ namespace {
 void orderTabs(Window* window) {
   std::vector<std::pair<int, QWidget*>> sequence;
   for (Long i = 1; i <= UpperBound(window->Control); i = i + 1) {
-    ::rt::Control* control = window->Control[i].read().peek();
+    ControlObject* control = window->Control[i].read().peek();
     if (!control || !viewOf(control) || !viewOf(control)->widget)
       continue;
     QWidget* widget = viewOf(control)->widget;
@@ -146,7 +146,7 @@ QList<QWidget*> ControlView::tabSlot() {
   return {widget.data()};
 }
 
-void ControlView::apply(Control& control) {
+void ControlView::apply(ControlObject& control) {
   QWidget* w = widget;
   if (!w)
     return;
@@ -165,7 +165,7 @@ void ControlView::apply(Control& control) {
   w->setVisible(control.visible.stored().isTrue());
 }
 
-Control::Control(std::string className) : Object(std::move(className)) {
+ControlObject::ControlObject(std::string className) : Object(std::move(className)) {
   declareEvent(events::clicked, [this](const std::vector<Any>&) {
     clicked();
     return Any();
@@ -180,13 +180,13 @@ Control::Control(std::string className) : Object(std::move(className)) {
   });
 }
 
-Control::~Control() = default;
+ControlObject::~ControlObject() = default;
 
-ControlView* viewOf(const Control* control) {
+ControlView* viewOf(const ControlObject* control) {
   return control ? control->view_.get() : nullptr;
 }
 
-void Control::create() {
+void ControlObject::create() {
   view_ = makeView();
   Window* window = dynamic_cast<Window*>(owner());
   if (QWidget* client = clientWidgetOf(window); client && view_->widget) {
@@ -195,7 +195,7 @@ void Control::create() {
   view_->apply(*this);
 }
 
-void Control::destroy() {
+void ControlObject::destroy() {
   // The widget goes once the event that is running has finished with it.
   if (view_ && view_->widget) {
     view_->widget->hide();
@@ -204,18 +204,18 @@ void Control::destroy() {
   }
 }
 
-Ref<Window> Control::parentWindow() const {
+Ref<Window> ControlObject::parentWindow() const {
   return Ref<Window>(dynamic_cast<Window*>(owner()));
 }
 
-Integer Control::SetFocus() {
+Integer ControlObject::SetFocus() {
   if (!view_ || !view_->widget)
     return -1;
   view_->widget->setFocus(Qt::OtherFocusReason);
   return 1;
 }
 
-void clickControl(Control* control) {
+void clickControl(ControlObject* control) {
   runScript(control->className(), "clicked", [control] { control->triggerEvent(events::clicked); });
 }
 
@@ -227,7 +227,7 @@ void orderWindowTabs(Window* window) {
 
 // --- Command button -------------------------------------------------------------------------
 
-CommandButton::CommandButton(std::string className) : Control(std::move(className)) {}
+CommandButton::CommandButton(std::string className) : ControlObject(std::move(className)) {}
 
 std::unique_ptr<ControlView> CommandButton::makeView() {
   auto view = std::make_unique<ControlView>();
@@ -249,7 +249,7 @@ std::unique_ptr<ControlView> CommandButton::makeView() {
 // --- Check box ------------------------------------------------------------------------------
 
 namespace {
-void applyColours(QWidget* widget, const Control& control) {
+void applyColours(QWidget* widget, const ControlObject& control) {
   QPalette palette = widget->palette();
   layout::applyColor(palette, QPalette::WindowText, control.textcolor);
   layout::applyColor(palette, QPalette::Window, control.backcolor);
@@ -262,7 +262,7 @@ void applyColours(QWidget* widget, const Control& control) {
 }
 }  // namespace
 
-CheckBox::CheckBox(std::string className) : Control(std::move(className)) {}
+CheckBox::CheckBox(std::string className) : ControlObject(std::move(className)) {}
 
 std::unique_ptr<ControlView> CheckBox::makeView() {
   auto view = std::make_unique<ControlView>();
@@ -292,7 +292,7 @@ std::unique_ptr<ControlView> CheckBox::makeView() {
 
 // --- Radio button ---------------------------------------------------------------------------
 
-RadioButton::RadioButton(std::string className) : Control(std::move(className)) {}
+RadioButton::RadioButton(std::string className) : ControlObject(std::move(className)) {}
 
 std::unique_ptr<ControlView> RadioButton::makeView() {
   auto view = std::make_unique<ControlView>();
@@ -330,13 +330,13 @@ std::unique_ptr<ControlView> RadioButton::makeView() {
 
 // --- Group box ------------------------------------------------------------------------------
 
-GroupBox::GroupBox(std::string className) : Control(std::move(className)) {}
+GroupBox::GroupBox(std::string className) : ControlObject(std::move(className)) {}
 
 namespace {
 // A group box stands behind the controls it encloses. In the Tab sequence it stands for its
 // radio buttons: Tab reaches the checked one (or the first), as users of dialogs expect.
 struct GroupBoxView : ControlView {
-  void apply(Control& control) override {
+  void apply(ControlObject& control) override {
     ControlView::apply(control);
     if (widget)
       widget->lower();
@@ -396,7 +396,7 @@ std::unique_ptr<ControlView> GroupBox::makeView() {
 
 // --- Static text ----------------------------------------------------------------------------
 
-StaticText::StaticText(std::string className) : Control(std::move(className)) {}
+StaticText::StaticText(std::string className) : ControlObject(std::move(className)) {}
 
 std::unique_ptr<ControlView> StaticText::makeView() {
   auto view = std::make_unique<ControlView>();
@@ -422,7 +422,7 @@ std::unique_ptr<ControlView> StaticText::makeView() {
 
 // --- Multi-line edit ------------------------------------------------------------------------
 
-MultiLineEdit::MultiLineEdit(std::string className) : Control(std::move(className)) {}
+MultiLineEdit::MultiLineEdit(std::string className) : ControlObject(std::move(className)) {}
 
 std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   auto view = std::make_unique<ControlView>();
@@ -489,7 +489,7 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
 
 // --- MDI client -----------------------------------------------------------------------------
 
-MdiClient::MdiClient(std::string className) : Control(std::move(className)) {
+MdiClient::MdiClient(std::string className) : ControlObject(std::move(className)) {
   backcolor = Long(colors::kAppWorkspace);
 }
 
@@ -508,7 +508,7 @@ std::unique_ptr<ControlView> MdiClient::makeView() {
 }
 
 void MdiClient::create() {
-  Control::create();
+  ControlObject::create();
   if (Window* frame = dynamic_cast<Window*>(owner()))
     attachMdiClient(frame, static_cast<QMdiArea*>(viewOf(this)->widget.data()));
 }

@@ -17,10 +17,12 @@ namespace rt {
 
 struct ControlView;
 
-class Control : public Object {
+// The ancestor of every control. Its name leaves `Control` to what the window classes mean by it:
+// a window's list of its controls (Window::Control).
+class ControlObject : public Object {
  public:
-  explicit Control(std::string className);
-  ~Control() override;
+  explicit ControlObject(std::string className);
+  ~ControlObject() override;
 
   // Geometry in layout units relative to the window.
   Long x = 0, y = 0, width = 0, height = 0;
@@ -59,7 +61,7 @@ class Control : public Object {
   virtual std::unique_ptr<ControlView> makeView() = 0;
 
  private:
-  friend ControlView* viewOf(const Control* control);
+  friend ControlView* viewOf(const ControlObject* control);
   Ref<Window> parentWindow() const;
   std::unique_ptr<ControlView> view_;
 };
@@ -78,7 +80,7 @@ void CreateControls(Window* window, std::tuple<Ref<T>&...> controls) {
   std::apply(
       [window](Ref<T>&... each) {
         ((each = CreateControl<T>(window)), ...);
-        window->Control = {Ref<Control>(each)...};
+        window->Control = {Ref<ControlObject>(each)...};
       },
       controls);
 }
@@ -88,9 +90,9 @@ void DestroyControls(std::tuple<Ref<T>&...> controls) {
 }
 
 // Raises `clicked` as a user's click does: as a dispatch of its own.
-void clickControl(Control* control);
+void clickControl(ControlObject* control);
 
-class CommandButton : public Control {
+class CommandButton : public ControlObject {
  public:
   explicit CommandButton(std::string className = "commandbutton");
   Boolean default_{false};  // the default button: Enter presses it
@@ -100,7 +102,7 @@ class CommandButton : public Control {
   std::unique_ptr<ControlView> makeView() override;
 };
 
-class CheckBox : public Control {
+class CheckBox : public ControlObject {
  public:
   explicit CheckBox(std::string className = "checkbox");
   Property<Boolean> checked{false};
@@ -109,7 +111,7 @@ class CheckBox : public Control {
   std::unique_ptr<ControlView> makeView() override;
 };
 
-class RadioButton : public Control {
+class RadioButton : public ControlObject {
  public:
   explicit RadioButton(std::string className = "radiobutton");
   Property<Boolean> checked{false};
@@ -118,7 +120,7 @@ class RadioButton : public Control {
   std::unique_ptr<ControlView> makeView() override;
 };
 
-class GroupBox : public Control {
+class GroupBox : public ControlObject {
  public:
   explicit GroupBox(std::string className = "groupbox");
 
@@ -126,7 +128,7 @@ class GroupBox : public Control {
   std::unique_ptr<ControlView> makeView() override;
 };
 
-class StaticText : public Control {
+class StaticText : public ControlObject {
  public:
   explicit StaticText(std::string className = "statictext");
   Integer alignment{0};  // 0 left, 1 centre, 2 right
@@ -136,7 +138,7 @@ class StaticText : public Control {
   std::unique_ptr<ControlView> makeView() override;
 };
 
-class MultiLineEdit : public Control {
+class MultiLineEdit : public ControlObject {
  public:
   explicit MultiLineEdit(std::string className = "multilineedit");
   Boolean hscrollbar{false};
@@ -148,7 +150,7 @@ class MultiLineEdit : public Control {
 };
 
 // The client area of an MDI frame, in which the sheets open.
-class MdiClient : public Control {
+class MdiClient : public ControlObject {
  public:
   explicit MdiClient(std::string className = "mdiclient");
   void create() override;

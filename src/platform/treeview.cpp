@@ -186,7 +186,7 @@ void TreeView::Tree::addRow(std::int32_t h) {
 namespace {
 
 struct TreeViewView : ControlView {
-  void apply(Control& control) override {
+  void apply(ControlObject& control) override {
     ControlView::apply(control);
     auto* tree = static_cast<TreeView*>(&control);
     QWidget* w = widget;
@@ -219,7 +219,7 @@ struct TreeViewView : ControlView {
 }  // namespace
 
 TreeView::TreeView(std::string className)
-    : Control(std::move(className)), tree_(std::make_unique<Tree>(links_)) {
+    : ControlObject(std::move(className)), tree_(std::make_unique<Tree>(links_)) {
   backcolor = Long(1073741824);  // window background
   borderstyle = Integer(5);      // lowered
   checkboxes.follow([this](const Boolean& v) {
@@ -244,7 +244,7 @@ void TreeView::destroy() {
   if (tree_->hasWidget())
     tree_->widget->deleteAllItems();
   tree_->widget = nullptr;
-  Control::destroy();
+  ControlObject::destroy();
 }
 
 std::unique_ptr<ControlView> TreeView::makeView() {

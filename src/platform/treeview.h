@@ -67,7 +67,7 @@ struct TreeLink {
 };
 }  // namespace detail
 
-class TreeView : public Control {
+class TreeView : public ControlObject {
  public:
   explicit TreeView(std::string className = "treeview");
   ~TreeView() override;

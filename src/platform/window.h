@@ -16,7 +16,7 @@
 
 namespace rt {
 
-class Control;
+class ControlObject;
 struct WindowHost;
 
 enum WindowType : int { Main = 0, Child = 1, Popup = 2, Response = 3, MDI = 4, MDIHelp = 5 };
@@ -44,7 +44,7 @@ class Window : public Object {
   String tag{""};
   String menuname{""};
   Ref<Menu> menuid;
-  Array<Ref<::rt::Control>> Control;
+  Array<Ref<ControlObject>> Control;  // the controls, in the order CreateControls made them
   Integer windowtype{Child};
   Property<Integer> windowstate{Normal};
   Boolean titlebar{true}, controlmenu{true}, minbox{false}, maxbox{false}, resizable{false};

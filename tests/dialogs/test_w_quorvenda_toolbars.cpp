@@ -173,7 +173,7 @@ class TestToolbarsDialog : public QObject {
           8);
 
       // The control list is the ten controls in declaration order.
-      const std::vector<rt::Control*> expected{
+      const std::vector<rt::ControlObject*> expected{
           d.rb_floating.get(),  d.rb_bottom.get(), d.rb_right.get(),   d.rb_top.get(),
           d.rb_left.get(),      d.cb_done.get(),   d.cb_visible.get(), d.cbx_showtips.get(),
           d.cbx_showtext.get(), d.gb_options.get()};

@@ -1633,7 +1633,7 @@ class RandomUser {
     }
   }
 
-  static QAbstractButton* buttonOf(const rt::Control& control) {
+  static QAbstractButton* buttonOf(const rt::ControlObject& control) {
     return qobject_cast<QAbstractButton*>(viewOf(&control)->widget.data());
   }
 

@@ -10,7 +10,7 @@
 
 namespace rt {
 
-class Control;
+class ControlObject;
 
 struct ControlView {
   // The widget may be in the middle of its own event (a button that closed its window): it goes
@@ -20,7 +20,7 @@ struct ControlView {
       widget->deleteLater();
   }
   // Puts the control's properties on the widget once it exists (fonts, colours, geometry).
-  virtual void apply(Control& control);
+  virtual void apply(ControlObject& control);
   // The widgets that stand for the control in the window's Tab sequence, in order.
   virtual QList<QWidget*> tabSlot();
   QPointer<QWidget> widget;

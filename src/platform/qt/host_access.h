@@ -9,7 +9,7 @@
 
 namespace rt {
 
-class Control;
+class ControlObject;
 class Menu;
 class Window;
 struct ControlView;
@@ -19,7 +19,7 @@ struct WindowHost;
 // Null for null, and for a window before its create event.
 WindowHost* hostOf(const Window* window);
 MenuItemView* viewOf(const Menu* menu);
-ControlView* viewOf(const Control* control);
+ControlView* viewOf(const ControlObject* control);
 // Through a reference: a null reference is a runtime error, as using it is.
 template <class T>
 auto viewOf(const Ref<T>& object) {

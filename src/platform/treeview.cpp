@@ -80,11 +80,8 @@ struct TreeView::Tree {
 
   explicit Tree(std::vector<Link>& links) : links(links) { reset(); }
 
-  bool live(std::int32_t h) const {
-    return h >= 0 && static_cast<std::size_t>(h) < links.size() && links[h].alive;
-  }
-  // A live item (not the root level).
-  bool item(std::int32_t h) const { return h > 0 && live(h); }
+  bool live(std::int32_t h) const { return isLive(links, h); }
+  bool item(std::int32_t h) const { return isItem(links, h); }
   bool hasWidget() const { return !widget.isNull(); }
   QTreeWidgetItem* rowOf(std::int32_t h) const {
     if (!hasWidget())

@@ -96,10 +96,10 @@ class TreeView : public ControlObject {
       case RootTreeItem:
         return found(links_[0].first);
       case NextTreeItem:
-        return isItem(h) ? found(links_[h].next) : Long(-1);
+        return isItem(links_, h) ? found(links_[h].next) : Long(-1);
       case ChildTreeItem:
         // Handle 0 is the root level, whose children are the root items.
-        return isLive(h) ? found(links_[h].first) : Long(-1);
+        return isLive(links_, h) ? found(links_[h].first) : Long(-1);
       default:
         return findOther(navigation.value(), h);
     }
@@ -141,10 +141,14 @@ class TreeView : public ControlObject {
   friend const Counters& callCounters(const TreeView& view);
   friend void resetCallCounters(TreeView& view);
 
-  bool isLive(std::int32_t h) const {
-    return h >= 0 && static_cast<std::size_t>(h) < links_.size() && links_[h].alive;
+  // A handle names a live entry of the table: an item, or 0 for the root level.
+  static bool isLive(const std::vector<detail::TreeLink>& links, std::int32_t h) {
+    return h >= 0 && static_cast<std::size_t>(h) < links.size() && links[h].alive;
   }
-  bool isItem(std::int32_t h) const { return h > 0 && isLive(h); }
+  // A live item (not the root level).
+  static bool isItem(const std::vector<detail::TreeLink>& links, std::int32_t h) {
+    return h > 0 && isLive(links, h);
+  }
   static Long found(std::int32_t h) { return Long(h > 0 ? h : -1); }
   Long findOther(int navigation, std::int32_t h);
   Integer setExpanded(Long handle, bool expanded);

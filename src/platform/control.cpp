@@ -496,7 +496,8 @@ MdiClient::MdiClient(std::string className) : ControlObject(std::move(className)
 std::unique_ptr<ControlView> MdiClient::makeView() {
   auto view = std::make_unique<ControlView>();
   auto* area = new QMdiArea;
-  area->setObjectName("mdi_1");
+  // Named as the class that owns it names the control.
+  area->setObjectName(QString::fromStdString(className()));
   if (auto colour = layout::toColor(backcolor, area->palette()))
     area->setBackground(*colour);
   area->setActivationOrder(QMdiArea::ActivationHistoryOrder);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
@@ -106,6 +107,23 @@ class TestFrame : public QObject {
     QCOMPARE(buttons, QStringList({"Open", "|", "Exit"}));
     QCOMPARE(s.action({"&File", "E&xit"})->toolTip(), QString("Exit Application"));
     QCOMPARE(gaps, 1);
+  }
+
+  // The button for the buttons that find no room is named for a screen reader. Qt offers no
+  // public way to it: this finds it by what it is, as the program must on a Qt that changes it.
+  void toolbarOverflowButtonHasAName() {
+    qvtest::Session s;
+    QToolBar* bar = s.toolbar();
+    int overflow = 0;
+    for (QToolButton* button :
+         bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (button->defaultAction())
+        continue;
+      ++overflow;
+      QCOMPARE(button->accessibleName(), QString("More buttons"));
+    }
+    QCOMPARE(overflow, 1);
+    QCOMPARE(rt::overflowButtonOf(bar)->accessibleName(), QString("More buttons"));
   }
 
   void menuBarTitlesWithHelpAtTheRight() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "child_of_type.h"
 #include "lifetime.h"
 #include "platform/window.h"
 #include "window_host.h"
@@ -43,12 +44,9 @@ class CloseInterceptor : public QObject {
   std::shared_ptr<detail::Anchor> anchor_;
 };
 
-// The close filter of a widget (no meta-object of its own: found by its C++ type).
+// The close filter of a widget.
 CloseInterceptor* closeFilterOf(QWidget* widget) {
-  for (QObject* child : widget->children())
-    if (auto* filter = dynamic_cast<CloseInterceptor*>(child))
-      return filter;
-  return nullptr;
+  return childOfType<CloseInterceptor>(widget);
 }
 
 // A response window: Escape goes through Close like the close box.

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QToolBar>
+#include <QToolButton>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,11 @@ class FrameChrome : public QObject {
   bool floatingNow_ = false;
   bool toolbarVisible_ = true;
 };
+
+// The button a toolbar shows for the buttons it has no room for, or null. Qt offers no public
+// way to it (it is made with the toolbar's layout): it is the toolbar's one tool button that
+// stands for no action, which Qt also names "qt_toolbar_ext_button".
+QToolButton* overflowButtonOf(QToolBar* toolbar);
 
 // Maps an item's shortcut code (virtual-key code, +256 Ctrl, +512 Shift, +1024 Alt) to Qt.
 QKeySequence shortcutSequence(int code);

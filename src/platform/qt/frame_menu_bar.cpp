@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 
+#include "child_of_type.h"
 #include "frame_chrome.h"
 #include "host_access.h"
 #include "menu_view.h"
@@ -26,6 +27,12 @@ class MenuBarStyle : public QProxyStyle {
       return 1;
     return QProxyStyle::styleHint(hint, option, widget, data);
   }
+};
+
+// Marks a title's menu that rebuilds the Window list when it opens.
+class WindowListHook : public QObject {
+ public:
+  explicit WindowListHook(QMenu* menu) : QObject(menu) {}
 };
 
 }  // namespace
@@ -58,8 +65,8 @@ void FrameChrome::showMenu(Menu* menu) {
         sub->menuAction()->setVisible(title->visible.get().isTrue());
         sub->menuAction()->setEnabled(title->enabled.get().isTrue());
         // Marked on the menu itself: a later menu at the same address is another menu.
-        if (!sub->property("qvWindowList").toBool()) {
-          sub->setProperty("qvWindowList", true);
+        if (!childOfType<WindowListHook>(sub)) {
+          new WindowListHook(sub);
           connect(sub, &QMenu::aboutToShow, this, [this, sub] { rebuildWindowList(sub); });
         }
       } else {

@@ -23,6 +23,18 @@ namespace {
 constexpr int kPixelsPerToolbarSpace = 8;
 }  // namespace
 
+QToolButton* overflowButtonOf(QToolBar* toolbar) {
+  // Qt's name for it, where Qt still uses the name.
+  if (auto* named = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"),
+                                                     Qt::FindDirectChildrenOnly))
+    return named;
+  for (QToolButton* button :
+       toolbar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!button->defaultAction())
+      return button;
+  return nullptr;
+}
+
 void FrameChrome::setUpToolbar() {
   toolbar_ = new QToolBar(main_);
   toolbar_->setObjectName("frameToolbar");
@@ -34,7 +46,7 @@ void FrameChrome::setUpToolbar() {
   connect(toolbar_->toggleViewAction(), &QAction::triggered, this,
           [this](bool shown) { setToolbarVisible(shown); });
   // The button that offers the buttons for which there is no room has no text of its own.
-  if (auto* more = toolbar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+  if (QToolButton* more = overflowButtonOf(toolbar_))
     more->setAccessibleName(QStringLiteral("More buttons"));
   main_->addToolBar(Qt::TopToolBarArea, toolbar_);
 }

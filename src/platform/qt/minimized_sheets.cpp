@@ -8,6 +8,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "child_of_type.h"
+
 namespace rt {
 
 namespace {
@@ -88,9 +90,9 @@ void activateShownWindow(QMdiArea* area) {
 }
 
 void watchMinimizing(QMdiArea* area, QMdiSubWindow* sub) {
-  if (sub->property("qvMinimizeWatched").toBool())
+  // Watched once (a recycled sub-window frame comes back): the icon filter marks the watch.
+  if (childOfType<IconPointer>(sub))
     return;
-  sub->setProperty("qvMinimizeWatched", true);
   sub->installEventFilter(new IconPointer(sub));
   QPointer<QMdiArea> guarded(area);
   QObject::connect(

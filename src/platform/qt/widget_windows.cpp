@@ -21,21 +21,23 @@ std::map<const QWidget*, std::shared_ptr<detail::Anchor>>& widgetWindows() {
 }  // namespace
 
 void bindWidget(QWidget* widget, Window* window) {
-  widgetWindows()[widget] = window->anchor();
   // A recycled sub-window frame is bound again and again; it needs forgetting only once.
-  if (widget->property("qvBound").toBool())
-    return;
-  widget->setProperty("qvBound", true);
-  QObject::connect(widget, &QObject::destroyed, [widget] { widgetWindows().erase(widget); });
+  auto [entry, first] = widgetWindows().try_emplace(widget);
+  entry->second = window->anchor();
+  if (first)
+    QObject::connect(widget, &QObject::destroyed, [widget] { widgetWindows().erase(widget); });
 }
 
 void unbindWidget(const QWidget* widget) {
-  widgetWindows().erase(widget);
+  // The entry stays (showing none) until the widget goes, so that binding it again does not
+  // watch it twice.
+  if (auto found = widgetWindows().find(widget); found != widgetWindows().end())
+    found->second.reset();
 }
 
 Window* windowOfWidget(QWidget* widget) {
   auto found = widgetWindows().find(widget);
-  if (found == widgetWindows().end())
+  if (found == widgetWindows().end() || !found->second)
     return nullptr;
   return dynamic_cast<Window*>(found->second->object);
 }

@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include "child_of_type.h"
+
 namespace rt {
 
 namespace {
@@ -112,10 +114,8 @@ void keepFrameFocus(QMainWindow* frame) {
 }
 
 void keepSheetFocus(QMainWindow* frame, QMdiArea* area) {
-  // No meta-object of its own: found by its C++ type.
-  for (QObject* child : frame->children())
-    if (auto* focus = dynamic_cast<FrameFocus*>(child))
-      return focus->watch(area);
+  if (FrameFocus* focus = childOfType<FrameFocus>(frame))
+    focus->watch(area);
 }
 
 }  // namespace rt

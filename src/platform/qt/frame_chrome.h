@@ -68,6 +68,8 @@ class FrameChrome : public QObject {
   void setUpStatusLine();
   void showMenu(Menu* menu);
   void rebuildToolbar();
+  // True the first time for a title's menu, which then rebuilds the Window list when it opens.
+  bool hookWindowList(QMenu* menu);
   void rebuildWindowList(QMenu* menu);
   void dock(Qt::ToolBarArea area);
   void floatOut();
@@ -80,6 +82,7 @@ class FrameChrome : public QObject {
   QPointer<QLabel> microHelp_;
   Ref<Menu> shown_;
   WindowListMenu windowList_;
+  std::vector<QPointer<QMenu>> hooked_;
   std::vector<QPointer<QAction>> gaps_;  // the toolbar's spacers
   QPointer<QAction> rightEdge_;          // puts the titles after it at the right edge
   Qt::ToolBarArea dockedLast_ = Qt::TopToolBarArea;

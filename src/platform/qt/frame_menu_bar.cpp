@@ -6,8 +6,8 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyle>
+#include <algorithm>
 
-#include "child_of_type.h"
 #include "frame_chrome.h"
 #include "host_access.h"
 #include "menu_view.h"
@@ -27,12 +27,6 @@ class MenuBarStyle : public QProxyStyle {
       return 1;
     return QProxyStyle::styleHint(hint, option, widget, data);
   }
-};
-
-// Marks a title's menu that rebuilds the Window list when it opens.
-class WindowListHook : public QObject {
- public:
-  explicit WindowListHook(QMenu* menu) : QObject(menu) {}
 };
 
 }  // namespace
@@ -64,17 +58,24 @@ void FrameChrome::showMenu(Menu* menu) {
         bar->addMenu(sub);
         sub->menuAction()->setVisible(title->visible.get().isTrue());
         sub->menuAction()->setEnabled(title->enabled.get().isTrue());
-        // Marked on the menu itself: a later menu at the same address is another menu.
-        if (!childOfType<WindowListHook>(sub)) {
-          new WindowListHook(sub);
+        if (hookWindowList(sub))
           connect(sub, &QMenu::aboutToShow, this, [this, sub] { rebuildWindowList(sub); });
-        }
       } else {
         bar->addAction(viewOf(title)->action);
       }
     }
   }
   rebuildToolbar();
+}
+
+bool FrameChrome::hookWindowList(QMenu* menu) {
+  // Held by guarded pointers: a menu that has gone reads as null, so a later menu at the same
+  // address is another menu (a menu's item disconnects all its signals when it goes).
+  hooked_.erase(std::remove(hooked_.begin(), hooked_.end(), nullptr), hooked_.end());
+  if (std::find(hooked_.begin(), hooked_.end(), menu) != hooked_.end())
+    return false;
+  hooked_.emplace_back(menu);
+  return true;
 }
 
 void FrameChrome::rebuildWindowList(QMenu* menu) {

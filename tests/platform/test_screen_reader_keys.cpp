@@ -20,6 +20,9 @@
 
 namespace {
 
+// How long the program lets a key wait for its answer.
+constexpr int kAnswerBoundMs = 1500;
+
 // The registry's DeviceEvent, as the registry reads it.
 struct DeviceEvent {
   uint type = 0;
@@ -171,6 +174,8 @@ class TestScreenReaderKeys : public QObject {
   }
 
   void cleanup() {
+    // Answers still due go to this test's window, not to the next one's.
+    QTest::qWait(kAnswerBoundMs + 200);
     edit_ = nullptr;
     window_.reset();
   }
@@ -203,7 +208,10 @@ class TestScreenReaderKeys : public QObject {
         controller_->script[key + QLatin1String(edge)] = {kept.contains(key), after};
     }
     type(window_->windowHandle(), typed);
-    QCOMPARE(edit_->text(), QString());  // every key waits for its answer
+    // Every key waits for its answer: while the first one's is late, none has gone on. (An
+    // answer due at once may come in between two typed keys on a slow machine.)
+    if (late.contains(typed.left(1)))
+      QCOMPARE(edit_->text(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(edit_->text(), reached, 3000);
     QTest::qWait(100);
     QCOMPARE(edit_->text(), reached);

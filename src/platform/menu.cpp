@@ -13,7 +13,6 @@
 namespace rt {
 
 namespace {
-
 int qtKey(int vk) {
   if (vk >= 'A' && vk <= 'Z')
     return Qt::Key_A + (vk - 'A');
@@ -72,12 +71,16 @@ QKeySequence shortcutSequence(int code) {
   return QKeySequence(key | modifiers);
 }
 
-MenuItemView::MenuItemView(Menu& owner) : item(owner), action(new QAction) {
-  QObject::connect(action, &QAction::triggered, [this] { item.choose(); });
+MenuItemView::MenuItemView(Menu& owner) : item(&owner), action(new QAction) {
+  QObject::connect(action, &QAction::triggered, [this] {
+    if (item)
+      item->choose();
+  });
   QObject::connect(action, &QAction::hovered, [this] {
-    if (FrameChrome* chrome = FrameChrome::showing(item.root()))
+    if (FrameChrome* chrome = item ? FrameChrome::showing(item->root()) : nullptr)
       chrome->showItemHelp(action->statusTip());
   });
+  showAll();
 }
 
 MenuItemView::~MenuItemView() {
@@ -93,18 +96,49 @@ MenuItemView::~MenuItemView() {
 }
 
 void MenuItemView::updateText() {
-  const String text = item.text.stored();
+  const String text = item->text.stored();
   const bool separator = text.str() == "-";
   action->setSeparator(separator);
   // A separator is drawn as a line; its "-" would show beside it in some styles.
   action->setText(separator ? QString() : text.isNull() ? QStringLiteral("(no name)") : qs(text));
   // A toolbar button shows the text before the comma; the tip the rest.
-  const QString toolbar = qs(item.toolbaritemtext.stored());
+  const QString toolbar = qs(item->toolbaritemtext.stored());
   const qsizetype comma = toolbar.indexOf(',');
   action->setIconText(comma < 0 ? toolbar : toolbar.left(comma));
   action->setToolTip(comma < 0 ? toolbar : toolbar.mid(comma + 1));
   if (menu)
     menu->setTitle(action->text());
+}
+
+void MenuItemView::show(MenuField field) {
+  // The action that stands for this item on screen: a submenu's title or the item itself.
+  QAction* screen = menu ? menu->menuAction() : action.data();
+  switch (field) {
+    case MenuField::Text:
+    case MenuField::ToolbarText:
+      return updateText();
+    case MenuField::Visible:
+      action->setVisible(item->visible.stored().isTrue());
+      return screen->setVisible(item->visible.stored().isTrue());
+    case MenuField::Enabled:
+      action->setEnabled(item->enabled.stored().isTrue());
+      return screen->setEnabled(item->enabled.stored().isTrue());
+    case MenuField::Shortcut: {
+      const Integer code = item->shortcut.stored();
+      return action->setShortcut(shortcutSequence(code.isNull() ? 0 : code.value()));
+    }
+    case MenuField::MicroHelp:
+      action->setStatusTip(qs(item->microhelp.stored()));
+      return screen->setStatusTip(qs(item->microhelp.stored()));
+    case MenuField::None:
+      return;
+  }
+}
+
+void MenuItemView::showAll() {
+  for (MenuField field : {MenuField::Text, MenuField::Visible, MenuField::Enabled,
+                          MenuField::Shortcut, MenuField::MicroHelp})
+    show(field);
 }
 
 QMenu* MenuItemView::submenu() {
@@ -117,8 +151,8 @@ QMenu* MenuItemView::submenu() {
   auto* style = new MenuStyle;
   style->setParent(menu);
   menu->setStyle(style);
-  for (Long i = 1; i <= UpperBound(item.item); i = i + 1) {
-    Menu* child = item.item[i].read().peek();
+  for (Long i = 1; i <= UpperBound(item->item); i = i + 1) {
+    Menu* child = item->item[i].read().peek();
     if (!child)
       continue;
     if (UpperBound(child->item) > 0) {
@@ -132,53 +166,111 @@ QMenu* MenuItemView::submenu() {
     }
   }
   QObject::connect(menu, &QMenu::aboutToHide, [this] {
-    if (FrameChrome* chrome = FrameChrome::showing(item.root()))
+    if (FrameChrome* chrome = item ? FrameChrome::showing(item->root()) : nullptr)
       chrome->clearItemHelp();
   });
   QObject::connect(menu, &QMenu::hovered, [this](QAction* hovered) {
-    if (FrameChrome* chrome = FrameChrome::showing(item.root()))
+    if (FrameChrome* chrome = item ? FrameChrome::showing(item->root()) : nullptr)
       chrome->showItemHelp(hovered->statusTip());
   });
   return menu;
 }
 
-Menu::Menu(std::string className)
-    : Object(std::move(className)), view_(std::make_unique<MenuItemView>(*this)) {
-  // The action that stands for this item on screen: a submenu's title or the item itself.
-  auto screenAction = [this]() -> QAction* {
-    return view_->menu ? view_->menu->menuAction() : view_->action.data();
-  };
-  text.follow([this](const String&) { view_->updateText(); });
-  toolbaritemtext.follow([this](const String&) { view_->updateText(); });
-  visible.follow([this, screenAction](const Boolean& v) {
-    view_->action->setVisible(v.isTrue());
-    screenAction()->setVisible(v.isTrue());
-  });
-  enabled.follow([this, screenAction](const Boolean& v) {
-    view_->action->setEnabled(v.isTrue());
-    screenAction()->setEnabled(v.isTrue());
-  });
-  shortcut.follow([this](const Integer& v) {
-    view_->action->setShortcut(shortcutSequence(v.isNull() ? 0 : v.value()));
-  });
-  microhelp.follow([this, screenAction](const String& v) {
-    view_->action->setStatusTip(qs(v));
-    screenAction()->setStatusTip(qs(v));
-  });
-  declareEvent(events::clicked, [this](const std::vector<Any>&) {
-    clicked();
-    return Any();
-  });
-  declareEvent(events::selected, [this](const std::vector<Any>&) {
-    selected();
-    return Any();
-  });
+std::unique_ptr<DetachedViews> DetachedViews::take(Menu& root) {
+  auto views = std::make_unique<DetachedViews>();
+  std::vector<std::pair<Menu*, DetachedViews*>> todo{{&root, views.get()}};
+  while (!todo.empty()) {
+    auto [item, node] = todo.back();
+    todo.pop_back();
+    node->view = std::move(item->view_);
+    if (node->view)
+      node->view->item = nullptr;
+    node->toolbarPicture = item->toolbaritemname.str();
+    const Long count = UpperBound(item->item);
+    node->items.resize(static_cast<std::size_t>(count.value()));
+    for (Long i = 1; i <= count; i = i + 1)
+      if (Menu* child = item->item[i].read().peek())
+        todo.emplace_back(child, &node->items[static_cast<std::size_t>(i.value() - 1)]);
+  }
+  return views;
+}
+
+bool DetachedViews::fits(const Menu& item) const {
+  if (item.view_ || Long(static_cast<int>(items.size())) != UpperBound(item.item))
+    return false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Menu* child = item.item[Long(static_cast<int>(i + 1))].peek();
+    const DetachedViews& node = items[i];
+    if (child ? !node.fits(*child) : node.view || !node.items.empty())
+      return false;
+  }
+  return true;
+}
+
+void DetachedViews::moveTo(Menu& item) {
+  if (view) {
+    view->item = &item;
+    view->showAll();
+    if (view->menu) {
+      view->menu->menuAction()->setVisible(item.visible.stored().isTrue());
+      view->menu->menuAction()->setEnabled(item.enabled.stored().isTrue());
+    }
+    // The toolbar gives an action the picture its item names the first time it shows it.
+    if (toolbarPicture != item.toolbaritemname.str())
+      view->action->setIcon(QIcon());
+    item.view_ = std::move(view);
+  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (Menu* child = item.item[Long(static_cast<int>(i + 1))].read().peek())
+      items[i].moveTo(*child);
+}
+
+bool DetachedViews::giveTo(Menu& root) {
+  if (!fits(root))
+    return false;
+  moveTo(root);
+  return true;
+}
+
+void showMenuField(Menu& item, MenuField field) {
+  if (item.view_)
+    item.view_->show(field);
+}
+
+namespace {
+constexpr Object::ClassEvent kMenuEvents[] = {
+    {events::clicked,
+     [](Object& self, const std::vector<Any>&) {
+       static_cast<Menu&>(self).clicked();
+       return Any();
+     }},
+    {events::selected,
+     [](Object& self, const std::vector<Any>&) {
+       static_cast<Menu&>(self).selected();
+       return Any();
+     }},
+};
+}  // namespace
+
+Menu::Menu(std::string className) : Object(std::move(className)) {
+  declareClassEvents(kMenuEvents);
 }
 
 Menu::~Menu() = default;
 
 MenuItemView* viewOf(const Menu* menu) {
-  return menu ? menu->view_.get() : nullptr;
+  if (!menu)
+    return nullptr;
+  if (!menu->view_)
+    menu->view_ = std::make_unique<MenuItemView>(const_cast<Menu&>(*menu));
+  return menu->view_.get();
+}
+
+void Menu::destroy() {
+  Object::destroy();
+  if (!dynamic_cast<Menu*>(owner()))
+    if (FrameChrome* chrome = FrameChrome::showing(this))
+      chrome->keepViewsOf(*this);
 }
 
 Menu* Menu::root() {
@@ -189,7 +281,9 @@ Menu* Menu::root() {
 }
 
 Menu* Menu::makeDescendantOf(const std::type_info& type) {
-  for (const auto& [ancestor, make] : descendants_)
+  if (!descendants_)
+    return nullptr;
+  for (const auto& [ancestor, make] : *descendants_)
     if (ancestor == std::type_index(type))
       return make();
   return nullptr;

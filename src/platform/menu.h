@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/array.h"
+#include "platform/menu_property.h"
 #include "platform/object.h"
-#include "platform/property.h"
 #include "platform/values.h"
 
 namespace rt {
@@ -29,16 +29,17 @@ class Menu : public Object {
   explicit Menu(std::string className);
   ~Menu() override;
 
-  Property<String> tag{String("")};
-  Property<String> text{String("")};
+  MenuProperty<String> tag{this, MenuField::None, String("")};
+  MenuProperty<String> text{this, MenuField::Text, String("")};
   // Right after the text: walking a menu tree reads an item's text, then its sub-items.
   Array<Ref<Menu>> item;
-  Property<Boolean> visible{true};
-  Property<Boolean> enabled{true};
-  Property<Integer> shortcut{0};  // virtual-key code, + 256 with Ctrl
-  Property<String> microhelp{String("")};
+  MenuProperty<Boolean> visible{this, MenuField::Visible, true};
+  MenuProperty<Boolean> enabled{this, MenuField::Enabled, true};
+  // Virtual-key code, + 256 with Ctrl.
+  MenuProperty<Integer> shortcut{this, MenuField::Shortcut, 0};
+  MenuProperty<String> microhelp{this, MenuField::MicroHelp, String("")};
   String toolbaritemname{""};
-  Property<String> toolbaritemtext{String("")};
+  MenuProperty<String> toolbaritemtext{this, MenuField::ToolbarText, String("")};
   Integer toolbaritemspace{0};
   Boolean shifttoright{false};
   Integer menuitemtype{MenuItemTypeNormal};
@@ -86,22 +87,33 @@ class Menu : public Object {
   // Raises `clicked` as the user's choice does: as its own dispatch, only while enabled.
   void choose();
 
+  // A menu shown in a frame hands its Qt side over to the frame as it goes (see FrameChrome).
+  void destroy() override;
+
  protected:
   // A descendant menu class puts its own item class in place of the ancestor's, so that every
   // item of its tree is created as its descendant item.
   template <class Ancestor, class Descendant>
   void useDescendantItem() {
-    descendants_.emplace_back(std::type_index(typeid(Ancestor)),
-                              [] { return static_cast<Menu*>(new Descendant()); });
+    if (!descendants_)
+      descendants_ = std::make_unique<Descendants>();
+    descendants_->emplace_back(std::type_index(typeid(Ancestor)),
+                               [] { return static_cast<Menu*>(new Descendant()); });
   }
 
  private:
   friend MenuItemView* viewOf(const Menu* menu);
   Menu* makeDescendantOf(const std::type_info& type);
-  std::vector<std::pair<std::type_index, Menu* (*)()>> descendants_;
+  // Only a menu object that puts descendant items in has any (a pointer in each item).
+  using Descendants = std::vector<std::pair<std::type_index, Menu* (*)()>>;
+  std::unique_ptr<Descendants> descendants_;
   static bool creationFails(const char* typeName);
   static void destroyIfValid(const Ref<Menu>& item);
-  std::unique_ptr<MenuItemView> view_;
+  // Made the first time it is asked for (viewOf): a menu that is never shown costs no Qt
+  // objects.
+  friend struct DetachedViews;
+  friend void showMenuField(Menu& item, MenuField field);
+  mutable std::unique_ptr<MenuItemView> view_;
 };
 
 }  // namespace rt

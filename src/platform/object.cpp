@@ -34,7 +34,9 @@ void Object::declareEvent(EventName event, Handler handler) {
 
 bool Object::hasEvent(EventName event) const {
   return std::any_of(events_.begin(), events_.end(),
-                     [&](const auto& entry) { return entry.first == event.view(); });
+                     [&](const auto& entry) { return entry.first == event.view(); }) ||
+         std::any_of(classEvents_.begin(), classEvents_.end(),
+                     [&](const ClassEvent& entry) { return entry.name == event; });
 }
 
 Any Object::triggerEvent(EventName event, const std::vector<Any>& args) {
@@ -46,6 +48,13 @@ Any Object::triggerEvent(EventName event, const std::vector<Any>& args) {
     DispatchGuard guard;
     ScriptScope scope(className_, event.str());
     return script(args);
+  }
+  for (const ClassEvent& entry : classEvents_) {
+    if (entry.name != event)
+      continue;
+    DispatchGuard guard;
+    ScriptScope scope(className_, event.str());
+    return entry.script(*this, args);
   }
   return Any();
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -50,9 +51,18 @@ class Object {
 
   std::shared_ptr<detail::Anchor> anchor() const { return anchor_; }
 
+  // An event script shared by every object of a class (declareClassEvents).
+  struct ClassEvent {
+    EventName name;
+    Any (*script)(Object& self, const std::vector<Any>& args);
+  };
+
  protected:
   using Handler = std::function<Any(const std::vector<Any>&)>;
   void declareEvent(EventName event, Handler handler);
+  // Events whose scripts are the same for every object of a class, stated once for the class
+  // (a sheet's menu has 46 items). An event declared with declareEvent comes first.
+  void declareClassEvents(std::span<const ClassEvent> events) { classEvents_ = events; }
 
  private:
   friend void Destroy(Object* object);
@@ -67,6 +77,7 @@ class Object {
   std::string className_;
   std::shared_ptr<detail::Anchor> anchor_;
   std::vector<std::pair<std::string, Handler>> events_;
+  std::span<const ClassEvent> classEvents_;
   std::vector<std::shared_ptr<detail::Anchor>> owned_;
   bool created_ = false;
   bool destroying_ = false;

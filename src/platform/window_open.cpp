@@ -93,8 +93,10 @@ Integer openSheet(Window* sheet, const Ref<Window>& frame, Integer position, Int
   bindWidget(sub, sheet);
   sub->setWindowTitle(qs(sheet->title.stored()));
   // Every sheet shows the application's icon ("AppIcon!" asks for it by name), one shared
-  // picture rather than a fresh one of the style's per sub-window.
-  sub->setWindowIcon(QApplication::windowIcon());
+  // picture rather than a fresh one of the style's per sub-window. Without one the sub-window
+  // already shows the style's, and setting none would only make that picture again.
+  if (!QApplication::windowIcon().isNull())
+    sub->setWindowIcon(QApplication::windowIcon());
   prepareControlMenu(sub);
   host->subWindow = sub;
   host->top = sub;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame_focus.h"
+#include "menu_view.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "sheet_keys.h"

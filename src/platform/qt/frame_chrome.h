@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace rt {
 class Window;
 class Menu;
 class ToolbarPalette;
+struct DetachedViews;
 
 class FrameChrome : public QObject {
  public:
@@ -59,6 +61,8 @@ class FrameChrome : public QObject {
   void showItemHelp(const QString& help);
   void clearItemHelp();
   static FrameChrome* showing(const Menu* menu);
+  // The shown menu is going (or going off screen): its Qt side waits for the menu shown next.
+  void keepViewsOf(Menu& menu);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -68,6 +72,7 @@ class FrameChrome : public QObject {
   void setUpStatusLine();
   void showMenu(Menu* menu);
   void rebuildToolbar();
+  bool toolbarIntact() const;
   // True the first time for a title's menu, which then rebuilds the Window list when it opens.
   bool hookWindowList(QMenu* menu);
   void rebuildWindowList(QMenu* menu);
@@ -81,10 +86,20 @@ class FrameChrome : public QObject {
   QPointer<ToolbarPalette> floating_;
   QPointer<QLabel> microHelp_;
   Ref<Menu> shown_;
+  std::unique_ptr<DetachedViews> spareViews_;
   WindowListMenu windowList_;
   std::vector<QPointer<QMenu>> hooked_;
   std::vector<QPointer<QAction>> gaps_;  // the toolbar's spacers
-  QPointer<QAction> rightEdge_;          // puts the titles after it at the right edge
+  // What the toolbar was last built from: each button's action after a gap of `space` units.
+  struct ToolbarEntry {
+    int space;
+    QPointer<QAction> action;
+    bool operator==(const ToolbarEntry& other) const {
+      return space == other.space && action == other.action;
+    }
+  };
+  std::vector<ToolbarEntry> toolbarEntries_;
+  QPointer<QAction> rightEdge_;  // puts the titles after it at the right edge
   Qt::ToolBarArea dockedLast_ = Qt::TopToolBarArea;
   bool floatingNow_ = false;
   bool toolbarVisible_ = true;

@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <algorithm>
+#include <memory>
 
 #include "frame_chrome.h"
 #include "host_access.h"
@@ -36,34 +37,48 @@ void FrameChrome::setUpMenuBar() {
   main_->menuBar()->style()->setParent(main_->menuBar());
 }
 
+void FrameChrome::keepViewsOf(Menu& menu) {
+  spareViews_ = DetachedViews::take(menu);
+}
+
 void FrameChrome::showMenu(Menu* menu) {
+  if (Menu* old = shown_.peek(); old && old != menu && showing(old) == this)
+    keepViewsOf(*old);
   shown_ = Ref<Menu>(menu);
+  // A menu of another shape builds its own; the spare one goes with the menu bar's clear().
+  if (menu && spareViews_)
+    spareViews_->giveTo(*menu);
+  std::unique_ptr<DetachedViews> unused = std::move(spareViews_);
   QMenuBar* bar = main_->menuBar();
-  bar->clear();
-  if (menu) {
-    for (Long i = 1; i <= UpperBound(menu->item); i = i + 1) {
-      Menu* title = menu->item[i].read().peek();
-      if (!title)
-        continue;
-      if (title->shifttoright.isTrue()) {
-        // One separator for the frame's life: clear() takes actions off, it frees none.
-        if (!rightEdge_) {
-          rightEdge_ = new QAction(bar);
-          rightEdge_->setSeparator(true);
-        }
-        bar->addAction(rightEdge_);
+  QList<QAction*> titles;
+  for (Long i = 1; menu && i <= UpperBound(menu->item); i = i + 1) {
+    Menu* title = menu->item[i].read().peek();
+    if (!title)
+      continue;
+    if (title->shifttoright.isTrue()) {
+      // One separator for the frame's life: clear() takes actions off, it frees none.
+      if (!rightEdge_) {
+        rightEdge_ = new QAction(bar);
+        rightEdge_->setSeparator(true);
       }
-      if (UpperBound(title->item) > 0) {
-        QMenu* sub = viewOf(title)->submenu();
-        bar->addMenu(sub);
-        sub->menuAction()->setVisible(title->visible.get().isTrue());
-        sub->menuAction()->setEnabled(title->enabled.get().isTrue());
-        if (hookWindowList(sub))
-          connect(sub, &QMenu::aboutToShow, this, [this, sub] { rebuildWindowList(sub); });
-      } else {
-        bar->addAction(viewOf(title)->action);
-      }
+      titles.append(rightEdge_);
     }
+    if (UpperBound(title->item) > 0) {
+      QMenu* sub = viewOf(title)->submenu();
+      titles.append(sub->menuAction());
+      sub->menuAction()->setVisible(title->visible.get().isTrue());
+      sub->menuAction()->setEnabled(title->enabled.get().isTrue());
+      if (hookWindowList(sub))
+        connect(sub, &QMenu::aboutToShow, this, [this, sub] { rebuildWindowList(sub); });
+    } else {
+      titles.append(viewOf(title)->action);
+    }
+  }
+  // The menu shown next has been handed the same titles: the bar stays as it is, not laid out
+  // and painted again.
+  if (bar->actions() != titles) {
+    bar->clear();
+    bar->addActions(titles);
   }
   rebuildToolbar();
 }

@@ -52,23 +52,17 @@ void FrameChrome::setUpToolbar() {
 }
 
 void FrameChrome::rebuildToolbar() {
-  // clear() removes the actions but leaves the spacers' widget actions to the toolbar.
-  for (const QPointer<QAction>& gap : gaps_)
-    if (gap)
-      gap->deleteLater();
-  gaps_.clear();
-  toolbar_->clear();
   // A screen reader names the toolbar as its floating window is titled.
   Ref<Application> app = GetApplication();
   toolbar_->setAccessibleName(app.isValid() ? qs(app->toolbarframetitle) : QString());
   // The context menu names the toolbar by the same title.
   toolbar_->setWindowTitle(toolbar_->accessibleName());
-  Menu* menu = shown_.peek();
-  if (!menu)
-    return;
-  // Depth first, in menu order: every item with a toolbar picture gets a button.
+  // Depth first, in menu order: every item with a toolbar picture gets a button, after a gap of
+  // its toolbar space.
+  std::vector<ToolbarEntry> entries;
   std::vector<Menu*> stack;
-  for (Long i = UpperBound(menu->item); i >= 1; i = i - 1)
+  Menu* menu = shown_.peek();
+  for (Long i = menu ? UpperBound(menu->item) : Long(0); i >= 1; i = i - 1)
     if (Menu* child = menu->item[i].read().peek())
       stack.push_back(child);
   while (!stack.empty()) {
@@ -79,18 +73,51 @@ void FrameChrome::rebuildToolbar() {
         stack.push_back(child);
     if (item->toolbaritemname.str().empty())
       continue;
-    if (item->toolbaritemspace > 0) {
-      auto* gap = new QWidget(toolbar_);
-      gap->setFixedWidth(item->toolbaritemspace.value() * kPixelsPerToolbarSpace);
-      gaps_.push_back(toolbar_->addWidget(gap));
-    }
     QAction* action = viewOf(item)->action;
     if (action->icon().isNull())
       action->setIcon(stockIcon(item->toolbaritemname.str(), toolbar_->style()));
-    toolbar_->addAction(action);
-    if (QWidget* button = toolbar_->widgetForAction(action))
+    entries.push_back({item->toolbaritemspace > 0 ? item->toolbaritemspace.value() : 0, action});
+  }
+  // The same buttons as shown (the menu shown next was handed these actions): the toolbar stays
+  // as it is, not laid out and painted again.
+  if (entries == toolbarEntries_ && toolbarIntact())
+    return;
+  // clear() removes the actions but leaves the spacers' widget actions to the toolbar.
+  for (const QPointer<QAction>& gap : gaps_)
+    if (gap)
+      gap->deleteLater();
+  gaps_.clear();
+  toolbar_->clear();
+  toolbarEntries_ = entries;
+  for (const ToolbarEntry& entry : entries) {
+    if (entry.space > 0) {
+      auto* gap = new QWidget(toolbar_);
+      gap->setFixedWidth(entry.space * kPixelsPerToolbarSpace);
+      gaps_.push_back(toolbar_->addWidget(gap));
+    }
+    toolbar_->addAction(entry.action);
+    if (QWidget* button = toolbar_->widgetForAction(entry.action))
       button->installEventFilter(this);
   }
+}
+
+bool FrameChrome::toolbarIntact() const {
+  // Whatever the toolbar shows beside its entries (none of them freed) makes it rebuilt.
+  QList<QAction*> shown = toolbar_->actions();
+  std::size_t gaps = 0;
+  qsizetype at = 0;
+  for (const ToolbarEntry& entry : toolbarEntries_) {
+    if (entry.space > 0) {
+      if (gaps >= gaps_.size() || !gaps_[gaps] || at >= shown.size() || shown[at] != gaps_[gaps])
+        return false;
+      ++gaps;
+      ++at;
+    }
+    if (!entry.action || at >= shown.size() || shown[at] != entry.action)
+      return false;
+    ++at;
+  }
+  return at == shown.size();
 }
 
 bool FrameChrome::eventFilter(QObject* watched, QEvent* event) {

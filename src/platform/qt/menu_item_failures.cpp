@@ -15,7 +15,9 @@ std::set<std::string>& failingCreations() {
 }  // namespace
 
 bool Menu::creationFails(const char* typeName) {
-  return failingCreations().count(typeName) > 0;
+  // Asked for every item created: no name to make when nothing is set to fail.
+  const std::set<std::string>& names = failingCreations();
+  return !names.empty() && names.count(typeName) > 0;
 }
 
 namespace testing {

@@ -11,7 +11,8 @@
 //   qv_sheets_bench [--sheets N] [--rounds R] [--only ours|bare]
 //
 // N defaults to 1000 and R to 3; the two alternate, each round in the other order. Prints each
-// round, the medians and the ratios ours/bare, and the heap each open sheet holds in both.
+// round, the medians and the ratios ours/bare, and the heap each open sheet holds in both, each
+// against its goal (set for --sheets 100).
 // Exit status 0 when every check held.
 
 #include <malloc.h>
@@ -48,6 +49,9 @@ const QString kSheet = QStringLiteral("Untitled for Sheet 1");
 // The sheet's size in layout units (w_quorvenda_basesheet).
 constexpr int kSheetWidthUnits = 1582;
 constexpr int kSheetHeightUnits = 1064;
+// The goals, ours against bare: the time of each step kind, and the heap an open sheet holds.
+constexpr double kTimeGoal = 1.10;
+constexpr double kHeapGoal = 1.5;
 
 struct Times {
   double openMs = 0;
@@ -309,18 +313,19 @@ int main(int argc, char** argv) {
     const double b = median(row.bare);
     if (doOurs && doBare) {
       std::printf("%-8s %12.1f %12.1f %10.2f\n", row.what, o, b, o / b);
-      met = met && o / b <= 1.3;
+      met = met && o / b <= kTimeGoal;
     } else {
       std::printf("%-8s %12.1f %12.1f %10s\n", row.what, o, b, "-");
     }
   }
   if (doOurs && doBare)
-    std::printf("goal: ours/bare <= 1.3: %s\n", met ? "met" : "NOT met");
+    std::printf("goal: ours/bare <= %.2f: %s\n", kTimeGoal, met ? "met" : "NOT met");
   const double oKb = median(oursKb);
   const double bKb = median(bareKb);
   std::printf("\nheap per open sheet: ours %.1f KB, bare %.1f KB", oKb, bKb);
   if (doOurs && doBare)
-    std::printf(", ours/bare %.2f", oKb / bKb);
+    std::printf(", ours/bare %.2f (goal <= %.2f: %s)", oKb / bKb, kHeapGoal,
+                oKb / bKb <= kHeapGoal ? "met" : "NOT met");
   std::printf("\n");
   if (failed)
     std::printf("FAILED: a check did not hold (see above)\n");

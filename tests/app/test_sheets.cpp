@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
+#include <functional>
 
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
@@ -20,6 +21,39 @@ QStringList titlesOf(QMdiArea* mdi) {
   return out;
 }
 const QString k1 = "Untitled for Sheet 1", k2 = "Untitled for Sheet 2";
+
+// Where the menu bar differs from the menu it should show: each title and item in order, with
+// its text, visibility and enabled state; empty when it shows exactly that menu.
+QString barDiffersFrom(QMenuBar* bar, rt::Menu& menu) {
+  QList<QAction*> titles;
+  for (QAction* a : bar->actions())
+    if (!a->isSeparator())
+      titles << a;
+  std::function<QString(const QList<QAction*>&, rt::Menu&, const QString&)> compare =
+      [&compare](const QList<QAction*>& shown, rt::Menu& parent, const QString& where) {
+        const rt::Long count = rt::UpperBound(parent.item);
+        if (shown.size() != count.value())
+          return where + ": " + QString::number(shown.size()) + " entries";
+        for (int i = 0; i < shown.size(); ++i) {
+          rt::Menu& item = *parent.item[rt::Long(i + 1)].read();
+          const QString text = QString::fromStdString(rt::String(item.text).str());
+          QAction* a = shown[i];
+          const QString at = where + " > " + text;
+          if (text != "-" && a->text() != text)
+            return at + ": shows " + a->text();
+          // Qt counts a hidden action as disabled too.
+          const bool visible = rt::Boolean(item.visible).isTrue();
+          if (a->isVisible() != visible ||
+              (visible && a->isEnabled() != rt::Boolean(item.enabled).isTrue()))
+            return at + ": visible or enabled not as the item";
+          const QList<QAction*> below = a->menu() ? a->menu()->actions() : QList<QAction*>();
+          if (QString deeper = compare(below, item, at); !deeper.isEmpty())
+            return deeper;
+        }
+        return QString();
+      };
+  return compare(titles, menu, "bar");
+}
 }  // namespace
 
 class TestSheets : public QObject {
@@ -74,6 +108,39 @@ class TestSheets : public QObject {
     QCOMPARE(buttons, QStringList({"Open", "Exit"}));
     s.choose({"&File", "&Close"});
     QVERIFY(!s.action({"&File", "&Close"})->isEnabled());
+  }
+
+  // The bar's actions serve whichever menu is shown, however often the active sheet changes and
+  // sheets close: they show its items and choosing one runs that item's own script.
+  void barFollowsTheShownMenu() {
+    qvtest::Session s;
+    QMdiSubWindow* first = s.openSheet(k1);
+    s.openSheet(k1);
+    s.openSheet(k2);
+    auto shown = [&s]() -> rt::Menu& {
+      auto* sheet = dynamic_cast<rt::Window*>(s.frame()->GetActiveSheet().peek());
+      return *(sheet ? sheet->menuid : s.frame()->menuid).peek();
+    };
+    s.mdi()->setActiveSubWindow(first);
+    qvtest::Session::settle();
+    QCOMPARE(barDiffersFrom(s.menuBar(), shown()), QString());
+    // This sheet's "Untitled for Sheet 1" item now names the second kind: the bar's item opens
+    // that kind, as only this sheet's item would.
+    auto& menu = dynamic_cast<m_quorvenda_sheet&>(shown());
+    menu.m_file->m_new->m_sheet1->tag = "w_quorvenda_sheet2";
+    s.choose({"&File", "&New", k1});
+    QCOMPARE(s.mdi()->currentSubWindow()->windowTitle(), k2 + ":2");
+    QCOMPARE(barDiffersFrom(s.menuBar(), shown()), QString());
+    // Ctrl+W closes the active sheet each time, through the menu shown at that moment.
+    QVERIFY(QTest::qWaitForWindowActive(s.mainWindow()));
+    for (qsizetype open = s.mdi()->subWindowList().size(); open > 0; --open) {
+      QTest::keyClick(s.mainWindow(), Qt::Key_W, Qt::ControlModifier);
+      qvtest::Session::settle();
+      QCOMPARE(s.mdi()->subWindowList().size(), open - 1);
+      QCOMPARE(barDiffersFrom(s.menuBar(), shown()), QString());
+    }
+    QVERIFY(!s.action({"&File", "&Close"})->isEnabled());
+    QVERIFY(s.errors.empty() && s.boxes.empty());
   }
 
   void closingInEveryWayReports_data() {

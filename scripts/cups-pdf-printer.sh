@@ -13,6 +13,11 @@
 #                                         (this script) set, teardown; exits with CMD's
 #                                         status. Removes old *.pdf from OUTDIR first. Holds
 #                                         a lock, so concurrent runs take turns.
+#   cups-pdf-printer.sh locked [--] CMD [ARGS...]
+#                                         run CMD holding the lock that run holds, with
+#                                         nothing set up: for tests that talk to the
+#                                         scheduler (Print Setup) while another run may
+#                                         stop it
 #   cups-pdf-printer.sh wait OUTDIR [COUNT [SECONDS]]
 #                                         wait until COUNT (1) PDF files are in OUTDIR and
 #                                         the queue has no unfinished job; prints their paths
@@ -223,6 +228,15 @@ cmd_wait() {
     done
 }
 
+cmd_locked() {
+    [ "${1:-}" = "--" ] && shift
+    [ "$#" -ge 1 ] || usage
+    exec 9>>"$LOCK"
+    chmod 0666 "$LOCK" 2>/dev/null || true
+    flock -w 600 9 || qv_die "could not get $LOCK"
+    exec "$@"
+}
+
 cmd_run() {
     [ "$#" -ge 2 ] || usage
     local out="$1"; shift
@@ -272,6 +286,7 @@ case "$sub" in
     setup) cmd_setup "$@" ;;
     teardown) cmd_teardown "$@" ;;
     run) cmd_run "$@" ;;
+    locked) cmd_locked "$@" ;;
     wait) cmd_wait "$@" ;;
     status) cmd_status "$@" ;;
     -h|--help|help) usage ;;

@@ -214,8 +214,11 @@ class TestPrinting : public QObject {
   }
 
   // libcups is loaded on first use; a system without it has no way to the service, and says so
-  // as it does of a service that does not run.
+  // as it does of a service that does not run. The service here is one that would otherwise
+  // be heard (as silent), so only the missing library can give that answer.
   void withoutThePrintingLibraryTheServiceIsToldNotRunning() {
+    SilentService silent;
+    ServiceAt at(silent.path());
     const rt::testing::ScopedPrintLibraryMissing missing(true);
     const auto list = onFreshThread([] { return rt::print_server::listPrinters(3000ms); });
     QCOMPARE(int(list.reach), int(rt::print_server::Reach::NotRunning));

@@ -50,10 +50,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps; these are what the program needs that no library
 # names: Qt's platform plugins (X11 among them), the Song face for the Chinese captions and the
-# metric twins of the forms' Latin faces. Wayland's plugin and Qt's translations are welcome.
+# metric twins of the forms' Latin faces, and libcups, which printing loads when first used
+# rather than links. Wayland's plugin and Qt's translations are welcome.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-arphic-uming | fonts-noto-cjk, fonts-liberation")
+    "qt6-qpa-plugins, fonts-arphic-uming | fonts-noto-cjk, fonts-liberation, libcups2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 
 include(CPack)

@@ -1,6 +1,6 @@
 // Printing's own logic: what the user is told, paper names, the bounded wait on the printing
-// service (against a service that takes the connection and never answers), and the Print
-// Setup dialog.
+// service (against a service that takes the connection and never answers), a system without
+// the printing library, and the Print Setup dialog.
 
 #include <QComboBox>
 #include <QLabel>
@@ -211,6 +211,27 @@ class TestPrinting : public QObject {
     const auto list = onFreshThread([] { return rt::print_server::listPrinters(3000ms); });
     QCOMPARE(int(list.reach), int(rt::print_server::Reach::NotRunning));
     QVERIFY(secondsSince(start) < 1.0);
+  }
+
+  // libcups is loaded on first use; a system without it has no way to the service, and says so
+  // as it does of a service that does not run. The service here is one that would otherwise
+  // be heard (as silent), so only the missing library can give that answer.
+  void withoutThePrintingLibraryTheServiceIsToldNotRunning() {
+    SilentService silent;
+    ServiceAt at(silent.path());
+    const rt::testing::ScopedPrintLibraryMissing missing(true);
+    const auto list = onFreshThread([] { return rt::print_server::listPrinters(3000ms); });
+    QCOMPARE(int(list.reach), int(rt::print_server::Reach::NotRunning));
+    QVERIFY(list.printers.empty());
+    rt::print_server::JobRequest job{"lab", "Sheet 1:1", "", 1, "%PDF-"};
+    const auto outcome = onFreshThread([&job] { return rt::print_server::submitJob(job, 3000ms); });
+    QCOMPARE(int(outcome.state), int(rt::print_server::JobState::NotRunning));
+    std::vector<std::string> told;
+    const rt::testing::ScopedPrintFailureHandler failuresHook(
+        [&](const std::string& m) { told.push_back(m); });
+    QCOMPARE(rt::PrintOpen().value(), -1);
+    QCOMPARE(told.size(), std::size_t(1));
+    QVERIFY2(QString::fromStdString(told[0]).contains("is not running"), told[0].c_str());
   }
 
   void printOpenTellsOfASilentServiceAndTheProgramGoesOn() {

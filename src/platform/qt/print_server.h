@@ -70,4 +70,7 @@ struct JobOutcome {
 // state for a moment: until it has printed or failed, or needs a person (a stopped queue).
 JobOutcome submitJob(const JobRequest& request, std::chrono::milliseconds bound);
 
+// Tests: both calls above behave as on a system without libcups; answers the old setting.
+bool setLibraryMissing(bool missing);
+
 }  // namespace rt::print_server

@@ -78,6 +78,7 @@ using ScopedQuitHandler = ScopedHook<std::function<void()>, &setQuitHandler>;
 using ScopedPrinterFactory = ScopedHook<PrinterFactory, &setPrinterFactory>;
 using ScopedPrintSetupHandler = ScopedHook<PrintSetupHandler, &setPrintSetupHandler>;
 using ScopedPrintFailureHandler = ScopedHook<PrintFailureHandler, &setPrintFailureHandler>;
+using ScopedPrintLibraryMissing = ScopedHook<bool, &print_server::setLibraryMissing>;
 
 // Makes creating menu items of one class fail for the rest of the scope.
 class ScopedMenuItemFailure {

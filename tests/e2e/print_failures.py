@@ -126,10 +126,13 @@ def print_and_expect(t, prog, frame, wid, out, words: list[str], within: float =
     return text
 
 
-def prints(t, prog, wid, out, count: int) -> None:
+def prints(t, prog, frame, wid, out, count: int) -> None:
     x11.activate(wid)
     x11.key("ctrl+p", settle=0)
     t.check_equal(len(wait_pdfs(out, count)), count, "PDF files after Ctrl+P")
+    # The PDF is there before the server calls the job done, and the program follows the job
+    # until then: a server stopped in that time is this print's hang, not the next one's.
+    prog.wait(lambda: ui.status_line(frame) == "", 10, what="the print to be followed to its end")
     t.check("Printing" not in ui.top_level_names(prog.app), "no message for a good print")
 
 
@@ -165,7 +168,7 @@ def test(t: e2e.Test) -> None:
     x11.key("alt+f", "n", "Return", settle=0)
     prog.wait(lambda: ui.active_sheet(frame) == "Untitled for Sheet 1:1", 10,
               what="the sheet to be active")
-    prints(t, prog, wid, out, 1)
+    prints(t, prog, frame, wid, out, 1)
 
     t.step("the default queue rejects jobs: Ctrl+P says so")
     sh("cupsreject", queue)
@@ -173,7 +176,7 @@ def test(t: e2e.Test) -> None:
         print_and_expect(t, prog, frame, wid, out, [f'"{queue}"', "does not accept jobs"])
     finally:
         sh("cupsaccept", queue)
-    prints(t, prog, wid, out, 2)
+    prints(t, prog, frame, wid, out, 2)
 
     t.step("the default queue is disabled: the job waits there, and the user is told")
     sh("cupsdisable", queue)
@@ -201,7 +204,7 @@ def test(t: e2e.Test) -> None:
         checks.wait_window_gone(prog, prog.app, "Print Setup")
     finally:
         sh(helper, "setup", out)
-    prints(t, prog, wid, out, 4)
+    prints(t, prog, frame, wid, out, 4)
 
     t.step("the printer chosen in Print Setup is removed: nothing prints on another one")
     sh("lpadmin", "-p", GONE, "-E", "-v", f"cups-pdf:/{GONE}", "-P", PPD)
@@ -212,7 +215,7 @@ def test(t: e2e.Test) -> None:
     print_and_expect(t, prog, frame, wid, out, [f'"{GONE}"', "no longer exists"])
     t.step("Print Setup back on the test queue, in landscape: the next print is landscape")
     choose_printer(prog, wid, queue, landscape=True)
-    prints(t, prog, wid, out, 5)
+    prints(t, prog, frame, wid, out, 5)
     # The queue's paper stays portrait: a landscape page comes out turned, the sheet's picture
     # (wider than high) standing upright on it.
     newest = max(pdfs(out), key=os.path.getmtime)
@@ -236,7 +239,7 @@ def test(t: e2e.Test) -> None:
                              keys=("alt+f", "u"))
         finally:
             os.kill(pid, signal.SIGCONT)
-        prints(t, prog, wid, out, 6)
+        prints(t, prog, frame, wid, out, 6)
 
         t.step("the print server is stopped: Ctrl+P says so; started again, Ctrl+P prints")
         os.kill(pid, signal.SIGTERM)
@@ -245,7 +248,7 @@ def test(t: e2e.Test) -> None:
             print_and_expect(t, prog, frame, wid, out, ["not running"])
         finally:
             sh(helper, "setup", out)
-        prints(t, prog, wid, out, 7)
+        prints(t, prog, frame, wid, out, 7)
 
     pid = cupsd_pid()
     if not pid:

@@ -2,6 +2,7 @@
 // bus, answers each key late or early, keeps it or not, or never answers; the keys typed into a
 // line edit show what reached the program.
 
+#include <QAction>
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -253,6 +254,33 @@ class TestScreenReaderKeys : public QObject {
     type(window_->windowHandle(), QStringLiteral("x"));
     QTest::qWait(500);
     QCOMPARE(edit_->text(), QStringLiteral("abcde"));
+  }
+
+  // A key that is a shortcut waits for its answer like any other: the screen reader hears it
+  // before the program acts on it (else it finds the menu open before it has heard the key,
+  // and says nothing of it), and one it keeps (a command of its own) does nothing here.
+  void aShortcutWaitsForItsAnswer_data() {
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("triggered");
+    QTest::newRow("answered late") << false << 1;
+    QTest::newRow("kept by the screen reader") << true << 0;
+  }
+  void aShortcutWaitsForItsAnswer() {
+    QFETCH(bool, kept);
+    QFETCH(int, triggered);
+    int seen = 0;
+    QAction action(window_.get());
+    action.setShortcut(QKeySequence(Qt::ALT | Qt::Key_K));
+    window_->addAction(&action);
+    connect(&action, &QAction::triggered, this, [&] { ++seen; });
+    controller_->script[QStringLiteral("k press")] = {kept, 300};
+    QTest::keyClick(window_->windowHandle(), Qt::Key_K, Qt::AltModifier);
+    QTest::qWait(150);
+    QCOMPARE(seen, 0);
+    QVERIFY(controller_->asked.contains(QStringLiteral("k press")));
+    QTest::qWait(400);
+    QTRY_COMPARE_WITH_TIMEOUT(seen, triggered, 3000);
+    QCOMPARE(edit_->text(), QString());  // the shortcut's key is typed nowhere
   }
 
   // A key goes to the window that has the focus when it goes on: of an Escape that closes a

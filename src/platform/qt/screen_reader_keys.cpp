@@ -139,16 +139,16 @@ class KeyRoundTrip : public QObject {
     connect(&listenersChanged_, &QTimer::timeout, this, &KeyRoundTrip::askForListeners);
   }
 
-  bool hold(QWindow* window, const QKeyEvent& key) {
-    // Qt's bridge connects to the accessibility bus under this name; without it no screen
-    // reader is there.
+  // Whether keys wait for the screen reader's answer now.
+  bool holding() {
     QDBusConnection bus(QStringLiteral("a11y"));
-    if (!bus.isConnected())
+    return listenedOn(bus) && !stalled_;
+  }
+
+  bool hold(QWindow* window, const QKeyEvent& key) {
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!listenedOn(bus))
       return false;
-    if (bus.baseService() != watched_)
-      watch(bus);
-    if (!listened_)
-      return false;  // as Qt's bridge: nobody listens to events, the key goes on at once
     QDBusMessage call = QDBusMessage::createMethodCall(
         kRegistry, kRegistryPath + QStringLiteral("/deviceeventcontroller"),
         QStringLiteral("org.a11y.atspi.DeviceEventController"),
@@ -171,6 +171,16 @@ class KeyRoundTrip : public QObject {
   }
 
  private:
+  // Qt's bridge connects to the accessibility bus under this name; without it no screen reader
+  // is there. As in Qt's bridge, when nobody listens to events keys go on at once.
+  bool listenedOn(QDBusConnection& bus) {
+    if (!bus.isConnected())
+      return false;
+    if (bus.baseService() != watched_)
+      watch(bus);
+    return listened_;
+  }
+
   void askForListeners() {
     QDBusConnection bus(QStringLiteral("a11y"));
     const QDBusMessage call = QDBusMessage::createMethodCall(kRegistry, kRegistryPath, kRegistry,
@@ -273,12 +283,27 @@ class KeyRoundTrip : public QObject {
 }  // namespace
 
 bool holdKeyForScreenReader(QObject* receiver, QEvent* event) {
-  if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
-      !event->spontaneous() || !receiver->isWindowType())
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+       type != QEvent::ShortcutOverride) ||
+      !event->spontaneous())
     return false;
   static QPointer<KeyRoundTrip> roundTrip;
   if (!roundTrip)
     roundTrip = new KeyRoundTrip(QCoreApplication::instance());
+  if (type == QEvent::ShortcutOverride) {
+    // Qt tries a pressed key as a shortcut before the window gets it as a key press
+    // (QWindowSystemInterface::handleShortcutEvent): a shortcut such as Alt+F would act before
+    // the screen reader has heard of it. Overriding it here lets the key come as a key press,
+    // which waits for its answer; when it goes on, not spontaneous, Qt tries the shortcut then
+    // (QApplication::notify does for every key press sent by the program).
+    if (!roundTrip->holding())
+      return false;
+    event->accept();
+    return true;
+  }
+  if (!receiver->isWindowType())
+    return false;
   return roundTrip->hold(static_cast<QWindow*>(receiver), *static_cast<QKeyEvent*>(event));
 }
 

@@ -116,6 +116,6 @@ awk -v om="$ours_ms" -v bm="$bare_ms" -v nm="$null_ms" -v ok="$ours_kb" -v bk="$
   printf "%-28s %12.2f %12.2f %8.3f\n", "  less process overhead ms", om - nm, bm - nm, (om - nm) / (bm - nm)
   printf "%-28s %12d %12d %8.3f\n", "peak RSS KiB", ok, bk, ok / bk
   printf "(process overhead: taskset + time + exec of /bin/true, median %.2f ms)\n", nm
-  printf "goal: ours/bare <= 1.15 for time and memory: time %s, memory %s\n",
-    (om / bm <= 1.15 ? "met" : "NOT met"), (ok / bk <= 1.15 ? "met" : "NOT met")
+  printf "goal: ours/bare <= 1.05 for time and memory: time %s, memory %s\n",
+    (om / bm <= 1.05 ? "met" : "NOT met"), (ok / bk <= 1.05 ? "met" : "NOT met")
 }'

@@ -1,10 +1,14 @@
 // The baseline for the start-up probe: a bare Qt program with the same kind of window, written
 // directly against Qt. A maximized main window with five menus holding 46 actions, a toolbar
 // with two buttons, a status bar and an MDI area; it quits after one posted event. The menu
-// titles are the program's own, the Chinese one included: its glyphs come from a fallback font,
-// which costs both programs the same time and memory, so the comparison is of the code alone.
+// titles are the program's own, the Chinese one included, drawn in the same face as the
+// program draws it (the desktop's font, falling back to the Song face): left to fontconfig it
+// would come from another font file, with another cost in time and memory, and the comparison
+// would no longer be of the code alone.
 
 #include <QApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
@@ -22,6 +26,10 @@ int main() {
   static char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QFont font = QApplication::font();
+  font.setFamilies({QFontInfo(font).family(), QStringLiteral("AR PL UMing CN"),
+                    QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+  QApplication::setFont(font);
 
   QMainWindow main;
   main.setWindowTitle(QStringLiteral("Frame"));

@@ -3,13 +3,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
-#include <algorithm>
 
 #include "application_hooks.h"
+#include "application_icon.h"
 #include "display_check.h"
 #include "frame_chrome.h"
 #include "late_key_events.h"
@@ -48,28 +46,6 @@ class QtApplication final : public QApplication {
   }
 };
 
-// Two overlapping document windows, drawn at each size so that it stays sharp when scaled.
-QIcon applicationIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal u = size / 16.0;
-    auto window = [&](QRectF r, QColor title) {
-      p.setPen(QPen(QColor(40, 60, 90), std::max(1.0, u * 0.6)));
-      p.setBrush(Qt::white);
-      p.drawRoundedRect(r, u, u);
-      p.setBrush(title);
-      p.drawRoundedRect(QRectF(r.x(), r.y(), r.width(), 3 * u), u, u);
-    };
-    window(QRectF(1 * u, 1 * u, 10 * u, 9 * u), QColor(70, 110, 170));
-    window(QRectF(5 * u, 6 * u, 10 * u, 9 * u), QColor(220, 120, 40));
-    icon.addPixmap(pixmap);
-  }
-  return icon;
-}
 }  // namespace
 
 Application::Application(std::string className) : Object(std::move(className)) {

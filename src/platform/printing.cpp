@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QWidget>
 #include <map>
 
@@ -34,8 +33,8 @@ struct Job {
   int copies = 1;
   std::unique_ptr<QBuffer> pdf;
   std::unique_ptr<QPdfWriter> writer;
-  // Or onto a printer of the program's own (tests).
-  std::unique_ptr<QPrinter> ownPrinter;
+  // Or into a PDF writer of the program's own (tests).
+  std::unique_ptr<QPdfWriter> ownPrinter;
 
   QPagedPaintDevice* device = nullptr;
   std::unique_ptr<QPainter> painter;  // begun by the first page, when the job's name is known
@@ -82,7 +81,7 @@ std::shared_ptr<const print_server::Printers> askPrinters() {
 
 Long openOwnPrinter() {
   auto printer = printerFactory()();
-  if (printer->outputFormat() == QPrinter::NativeFormat && printer->printerName().isEmpty()) {
+  if (!printer) {
     report({PrintProblem::NoPrinter, "", "", ""});
     return Long(-1);
   }
@@ -200,13 +199,10 @@ Integer printWidget(Long job, QWidget* widget, const std::string& title, int x, 
   if (!open.painter) {
     // The job is named after the first window printed into it.
     open.title = title;
-    if (open.ownPrinter)
-      open.ownPrinter->setDocName(qs(title));
-    else
-      open.writer->setTitle(qs(title));
+    (open.ownPrinter ? open.ownPrinter : open.writer)->setTitle(qs(title));
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(open.device)) {
-      const std::string printer = open.ownPrinter ? u8(open.ownPrinter->printerName()) : "";
+      const std::string printer = open.printer;
       jobs().erase(found);
       report({PrintProblem::NotStarted, title, printer, ""});
       return Integer(-1);
@@ -234,8 +230,7 @@ Integer PrintClose(Long job) {
   if (!open.painter)
     return Integer(1);  // nothing was printed into it: nothing to send
   if (!open.painter->end()) {
-    const std::string printer = open.ownPrinter ? u8(open.ownPrinter->printerName()) : open.printer;
-    report({PrintProblem::Failed, open.title, printer, ""});
+    report({PrintProblem::Failed, open.title, open.printer, ""});
     return Integer(-1);
   }
   if (open.ownPrinter)

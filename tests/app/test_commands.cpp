@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -170,12 +169,8 @@ class TestCommands : public QObject {
     qvtest::Session s;
     QTemporaryDir dir;
     const QString pdf = dir.filePath("sheet.pdf");
-    const rt::testing::ScopedPrinterFactory printerHook([pdf] {
-      auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      printer->setOutputFormat(QPrinter::PdfFormat);
-      printer->setOutputFileName(pdf);
-      return printer;
-    });
+    const rt::testing::ScopedPrinterFactory printerHook(
+        [pdf] { return std::make_unique<QPdfWriter>(pdf); });
     std::vector<std::string> seen;
     const rt::testing::ScopedPrintFailureHandler failuresHook(
         [&](const std::string& m) { seen.push_back(m); });
@@ -196,16 +191,15 @@ class TestCommands : public QObject {
   void printWithNoPrinterTellsTheUserOnce() {
     qvtest::Session s;
     const rt::testing::ScopedPrinterFactory printerHook(
-        [] { return std::make_unique<QPrinter>(); });  // native, no printer
+        [] { return std::unique_ptr<QPdfWriter>(); });  // no printer at all
     std::vector<std::string> seen;
     const rt::testing::ScopedPrintFailureHandler failuresHook(
         [&](const std::string& m) { seen.push_back(m); });
     s.openSheet(k1);
-    if (QPrinter().printerName().isEmpty()) {
-      QCOMPARE(s.frame()->ue_print().value(), 1);
-      QCOMPARE(seen.size(), std::size_t(1));
-      QCOMPARE(s.frame()->microHelp().str(), std::string());
-    }
+    QCOMPARE(s.frame()->ue_print().value(), 1);
+    QCOMPARE(seen.size(), std::size_t(1));
+    QVERIFY2(seen.front().find("no printer") != std::string::npos, seen.front().c_str());
+    QCOMPARE(s.frame()->microHelp().str(), std::string());
   }
 
   void printSetupOpensThePrinterDialog() {

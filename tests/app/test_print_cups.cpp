@@ -3,12 +3,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QTest>
 
 #include "app/w_quorvenda_frame.h"
 #include "platform/printing.h"
+#include "platform/qt/testing.h"
 #include "support/test_support.h"
 
 class TestPrintCups : public QObject {
@@ -18,7 +18,9 @@ class TestPrintCups : public QObject {
     const QString out = qEnvironmentVariable("QV_PDF_OUT");
     if (out.isEmpty())
       QSKIP("not inside the test printer (scripts/cups-pdf-printer.sh run)");
-    QCOMPARE(QPrinterInfo::defaultPrinterName(), qEnvironmentVariable("QV_PRINTER"));
+    // The test queue is the default the program finds.
+    const auto printers = rt::print_server::listPrinters(std::chrono::seconds(3));
+    QCOMPARE(QString::fromStdString(printers.defaultPrinter), qEnvironmentVariable("QV_PRINTER"));
     qvtest::Session s;
     std::vector<std::string> failures;
     const rt::testing::ScopedPrintFailureHandler failuresHook(

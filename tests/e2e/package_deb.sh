@@ -22,7 +22,7 @@ dpkg-deb -f "$deb" Description | awk 'length > 80 { bad = 1; print } END { exit 
     || fail "a description line is longer than 80 characters"
 # The libraries as dpkg-shlibdeps finds them, and what no library names.
 depends="$(dpkg-deb -f "$deb" Depends)"
-for dep in libc6 libstdc++6 libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 \
+for dep in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libcups2 \
            qt6-qpa-plugins fonts-arphic-uming fonts-liberation libxcb1; do
     grep -qw -- "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done

@@ -21,9 +21,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -1989,9 +1989,8 @@ class RandomUser {
   // Print jobs go to a file of the run's own and are counted.
   const rt::testing::ScopedPrinterFactory printerHook_{[this] {
     ++printJobs_;
-    auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(printDir_.filePath("sheet.pdf"));
+    auto printer = std::make_unique<QPdfWriter>(printDir_.filePath("sheet.pdf"));
+    printer->setResolution(96);
     return printer;
   }};
   const rt::testing::ScopedPrintSetupHandler printSetupHook_{[this](rt::PrintSettings&) {

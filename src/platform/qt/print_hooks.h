@@ -11,7 +11,7 @@
 #include "platform/values.h"
 #include "print_settings.h"
 
-class QPrinter;
+class QPdfWriter;
 class QWidget;
 
 namespace rt {
@@ -20,9 +20,10 @@ namespace rt {
 // printed names the job (`title`). Private to the platform layer, used by Window::Print.
 Integer printWidget(Long job, QWidget* widget, const std::string& title, int x, int y);
 
-// Seams for tests: a printer of the program's own that new jobs print to instead of the
-// printing service, the printer setup dialog, and the report of a failed job.
-using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+// Seams for tests: a PDF writer of the program's own that new jobs print to instead of the
+// printing service (none: there is no printer), the printer setup dialog, and the report of a
+// failed job.
+using PrinterFactory = std::function<std::unique_ptr<QPdfWriter>()>;
 PrinterFactory setPrinterFactory(PrinterFactory factory);
 using PrintSetupHandler = std::function<int(PrintSettings& settings)>;
 PrintSetupHandler setPrintSetupHandler(PrintSetupHandler handler);

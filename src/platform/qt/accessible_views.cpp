@@ -18,8 +18,21 @@ namespace {
 
 void announceInWindow(QWidget* window, const QString& text);
 
-constexpr char kRoleProperty[] = "qvAccessibleRole";
-constexpr char kTreeProperty[] = "qvAccessibleTree";
+// How the widgets handed to setRole() and exposeTree() are reported, until they go.
+struct Exposed {
+  int role = -1;  // a QAccessible::Role; -1: the one Qt gives the widget's class
+  bool tree = false;
+};
+QHash<const QObject*, Exposed>& exposedWidgets() {
+  static QHash<const QObject*, Exposed> exposed;
+  return exposed;
+}
+Exposed& exposedAs(QWidget* widget) {
+  auto& exposed = exposedWidgets();
+  if (!exposed.contains(widget))
+    QObject::connect(widget, &QObject::destroyed, [widget] { exposedWidgets().remove(widget); });
+  return exposed[widget];
+}
 constexpr char kAnnouncerName[] = "qvAnnouncer";
 
 // One row of a tree view: its label, its states and, when it has a check box, "Toggle".
@@ -375,12 +388,14 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
   // Answer for the widget's own class only, before Qt's factories answer for a base class.
   if (!widget || className != QLatin1String(widget->metaObject()->className()))
     return nullptr;
-  if (widget->property(kTreeProperty).toBool())
+  const auto found = exposedWidgets().constFind(widget);
+  if (found == exposedWidgets().constEnd())
+    return nullptr;
+  if (found->tree)
     if (auto* tree = qobject_cast<QTreeWidget*>(widget))
       return new TreeAccessible(tree);
-  const QVariant role = widget->property(kRoleProperty);
-  if (role.isValid())
-    return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+  if (found->role >= 0)
+    return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(found->role));
   return nullptr;
 }
 
@@ -405,13 +420,13 @@ void dropDefault(QWidget* widget, Ours ours) {
 
 void setRole(QWidget* widget, int role) {
   installFactory();
-  widget->setProperty(kRoleProperty, role);
+  exposedAs(widget).role = role;
   dropDefault(widget, [role](QAccessibleInterface* iface) { return iface->role() == role; });
 }
 
 void exposeTree(QTreeWidget* tree) {
   installFactory();
-  tree->setProperty(kTreeProperty, true);
+  exposedAs(tree).tree = true;
   dropDefault(tree, [](QAccessibleInterface* iface) {
     return dynamic_cast<TreeAccessible*>(iface) != nullptr;
   });

@@ -10,6 +10,7 @@
 #include "application_icon.h"
 #include "display_check.h"
 #include "frame_chrome.h"
+#include "kept_icons_style.h"
 #include "late_key_events.h"
 #include "lifetime.h"
 #include "platform/events.h"
@@ -84,7 +85,8 @@ int runApplication(const std::function<Application*()>& make) {
 }
 
 void prepareApplication() {
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // Fusion, each of its standard pictures made once (kept_icons_style.h says why).
+  QApplication::setStyle(new KeptIconsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   layout::prepareFonts();
   loadQtTranslations();
   // Every window and sheet shows this one icon; without it each sub-window would draw a picture

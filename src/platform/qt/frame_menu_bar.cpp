@@ -4,13 +4,13 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QStyle>
 #include <algorithm>
 #include <memory>
 
 #include "frame_chrome.h"
 #include "host_access.h"
+#include "kept_icons_style.h"
 #include "menu_view.h"
 #include "platform/menu.h"
 #include "window_list_menu.h"
@@ -20,13 +20,13 @@ namespace rt {
 namespace {
 
 // A separator in the menu bar puts the titles after it at the right edge.
-class MenuBarStyle : public QProxyStyle {
+class MenuBarStyle : public KeptIconsStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* data) const override {
     if (hint == QStyle::SH_DrawMenuBarSeparator)
       return 1;
-    return QProxyStyle::styleHint(hint, option, widget, data);
+    return KeptIconsStyle::styleHint(hint, option, widget, data);
   }
 };
 

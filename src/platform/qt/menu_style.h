@@ -5,11 +5,11 @@
 
 #include "qt_side.h"
 
-#include <QProxyStyle>
+#include "kept_icons_style.h"
 
 namespace rt {
 
-class MenuStyle : public QProxyStyle {
+class MenuStyle : public KeptIconsStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* data) const override;

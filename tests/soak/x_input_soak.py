@@ -209,7 +209,9 @@ class Soak:
         # File > Exit reached by keys); anything else is a crash.
         if status == 0:
             self.exits += 1
-            self.say(f"the program ended normally after: {self.recent[-1:]}")
+            # The action that told it to end may come before the one it was found gone in.
+            self.say("the program ended normally; last actions:\n  " +
+                     "\n  ".join(self.recent[-5:]))
         else:
             self.crashes += 1
             self.say(f"CRASH: the program ended with status {status}, log "

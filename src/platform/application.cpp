@@ -89,8 +89,7 @@ void prepareApplication() {
   QApplication::setStyle(new KeptIconsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   layout::prepareFonts();
   loadQtTranslations();
-  // Every window and sheet shows this one icon; without it each sub-window would draw a picture
-  // of the style's own, made anew for each.
+  // Every window and sheet shows this one icon, the desktop's if its icon theme has one.
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
   keepAccessKeysWithScreenReader();

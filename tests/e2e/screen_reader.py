@@ -67,8 +67,11 @@ class Reader:
         (the focus stays there: no "Frame frame." after the sheet's name)."""
         lines = heard.settle(quiet=1.5)
         names = [line for line in lines if line.endswith(" frame.") or line == FRAME]
-        self.t.check(names and names[-1] == expected, f"{what}: the last name said is {expected!r}",
-                     f"Orca said {lines}")
+        said = names and names[-1] == expected
+        detail = f"Orca said {lines}"
+        if not said:
+            detail += "\nOrca's account of the focus meanwhile:\n" + heard.trace()
+        self.t.check(said, f"{what}: the last name said is {expected!r}", detail)
 
     def stop(self):
         self.orca.stop()

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 
 #include "child_of_type.h"
 
@@ -20,6 +21,9 @@ namespace {
 class FrameFocus : public QObject {
  public:
   explicit FrameFocus(QMainWindow* frame) : QObject(frame), frame_(frame), bar_(frame->menuBar()) {
+    again_.setSingleShot(true);
+    again_.setInterval(kSettledAfterMs);
+    connect(&again_, &QTimer::timeout, this, [this] { settle(false); });
     frame->installEventFilter(this);
     frame->menuBar()->installEventFilter(this);
     // Menus are windows of their own, made elsewhere: their closing is seen application-wide.
@@ -57,9 +61,17 @@ class FrameFocus : public QObject {
   }
 
  private:
+  // The window system's news of a change can come after the change is through: the frame
+  // activated again once a menu has let go of the keyboard, late on a busy machine. A screen
+  // reader that hears of the activation after the focus names the frame and stays there. So
+  // the focus is told once at once and once more when things have been quiet a while; telling
+  // a screen reader the place it already has says nothing.
+  static constexpr int kSettledAfterMs = 400;
+
   template <class F>
   void later(F work) {
     QMetaObject::invokeMethod(this, work, Qt::QueuedConnection);
+    again_.start();
   }
 
   // While the filter's work runs (queued), the frame and its menu bar are whole or gone.
@@ -105,6 +117,7 @@ class FrameFocus : public QObject {
 
   QPointer<QObject> frame_;
   QPointer<QObject> bar_;  // the frame's one menu bar (asking the frame for it could make one)
+  QTimer again_;
 };
 
 }  // namespace

@@ -28,6 +28,10 @@ import x11
 # "12:00:00.000000 - SPEECH OUTPUT: 'Frame frame.'{'established': False}": the voice follows
 # the quoted text (after a space when Orca echoes a key).
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{[^{}]*\})?\s*$")
+# The debug lines that tell where Orca's attention went (Heard.trace).
+TRACE = re.compile(r"EVENT MANAGER: (Dequeued )?(window:|focus:|object:state-changed:(focused|active))"
+                   r"|Changing locusOfFocus|Event is for active window|lacks state active"
+                   r"|SPEECH OUTPUT")
 Pattern = Union[str, "re.Pattern[str]", Callable[[str], bool]]
 
 
@@ -101,6 +105,13 @@ class Heard:
                 break
         return seen
 
+    def trace(self) -> str:
+        """Orca's account of the focus since the offset: the window and focus events it
+        received and processed, where it put its attention, and what it said. Printed when a
+        check on the focus fails, since a busy machine can reorder such events."""
+        lines = self.reader.trace(self.offset)
+        return "\n".join(lines[-150:])
+
     def never(self, pattern: Pattern, quiet: float = 1.5, timeout: float = 8.0) -> None:
         """Fails when Orca says `pattern` before it has been quiet for `quiet` seconds."""
         match = _matcher(pattern)
@@ -146,6 +157,15 @@ class Orca:
             if m:
                 out.append(m.group(1))
         return out
+
+    def trace(self, offset: int = 0) -> list[str]:
+        try:
+            with open(self.debug_file, "rb") as f:
+                f.seek(offset)
+                data = f.read().decode("utf-8", errors="replace")
+        except OSError:
+            return []
+        return [line.strip() for line in data.splitlines() if TRACE.search(line)]
 
     def wait_idle(self, quiet: float = 1.5, timeout: float = 30.0) -> bool:
         """Waits until Orca has written nothing to its debug file for `quiet` seconds: it

@@ -329,6 +329,10 @@ class Soak:
         key = self.rng.choice(KEYS)
         self.note(f"key {key}")
         x11.key(key, settle=0.1)
+        if key == "alt+space":
+            # The window manager's window menu for the frame (Iconify, Close...): looked at,
+            # then left, since its Close waits for the end of the soak.
+            x11.key("Escape", settle=0.1)
 
     def act_click(self) -> None:
         button = self.rng.choice([1, 1, 2, 3])
@@ -478,10 +482,36 @@ class Soak:
                ("wheel", 6), ("type", 6), ("paste", 8), ("wm_close", 4),
                ("sheet_close_box", 6), ("tree_button", 3)]
 
+    def exit_in_reach(self) -> bool:
+        """True while an open menu shows File > Exit, where the next key (Return, its access
+        key x in typed text) or click could end the program."""
+        # The menus hang under their titles in the menu bar, shown or not.
+        for title in atspi.children(atspi.menu_bar(self.frame, timeout=1.0)):
+            if atspi.name(title) != "File":
+                continue
+            for menu in atspi.children(title):
+                for item in atspi.children(menu):
+                    if atspi.name(item).startswith("Exit"):
+                        return atspi.has_state(item, "showing")
+        return False
+
+    def hold_back_the_end(self) -> None:
+        """Like the frame's own close, the ways to end the program wait for the end of the
+        soak, so that one run of the program lasts it all and its memory can be followed:
+        an open File menu is closed before the next action, and so is the window manager's
+        window menu (its Close ends the program too)."""
+        try:
+            if self.exit_in_reach():
+                self.note("Escape twice: File > Exit is in reach")
+                x11.key("Escape", "Escape", settle=0.1)
+        except (atspi.AtspiError, GLib.Error):
+            pass
+
     def one_action(self) -> None:
         names = [n for n, _ in self.ACTIONS]
         weights = [w for _, w in self.ACTIONS]
         name = self.rng.choices(names, weights)[0]
+        self.hold_back_the_end()
         try:
             getattr(self, "act_" + name)()
         except (atspi.AtspiError, GLib.Error, x11.X11Error) as e:

@@ -94,6 +94,8 @@ class Soak:
         self.selections = Selections()
         self.prog = None
         self.fronted = 0  # how often the frame had to be brought back
+        self.frame_state = ""  # the frame's _NET_WM_STATE as last seen
+        self.state_changes = 0
         self.log_offset = 0
         self.out = os.path.join(x11.artifacts_dir(), "soak.log")
 
@@ -193,6 +195,7 @@ class Soak:
     def launch(self) -> None:
         self.runs += 1
         self.prog = self.t.launch(log_name=f"program-{self.runs}.log")
+        self.frame_state = ""
         self.log_offset = 0
         self.wid = self.prog.window("Frame", timeout=60)
         x11.wait_maximized(self.wid)
@@ -269,6 +272,17 @@ class Soak:
             w, h = x11.screen_size()
         return x + self.rng.randrange(0, max(1, w)), y + self.rng.randrange(0, max(1, h))
 
+    def follow_frame_state(self) -> None:
+        """Tells the first changes of the frame's window state (maximized, hidden...) with the
+        actions that came before: what a run looks like depends on it."""
+        state = " ".join(sorted(x11.net_wm_state(self.wid))) or "none"
+        if state != self.frame_state and self.frame_state:
+            self.state_changes += 1
+            if self.state_changes <= 10:
+                self.say(f"the frame's state went from {self.frame_state} to {state} after: " +
+                         "; ".join(self.recent[-3:]))
+        self.frame_state = state
+
     def keep_in_front(self) -> None:
         """A user brings the program back when the window manager has hidden it (iconified
         through its window menu, say, with no task bar to click): unless one of the program's
@@ -280,6 +294,10 @@ class Soak:
             if out == str(self.prog.pid):
                 return
         self.fronted += 1
+        why = (f"{'window ' + str(active) if active else 'no window'} was active, the frame's "
+               f"state: {' '.join(sorted(x11.net_wm_state(self.wid))) or 'none'}")
+        if self.fronted <= 10:  # enough to tell what keeps sending the frame away
+            self.say(f"the frame brought back ({why}) after: " + "; ".join(self.recent[-3:]))
         x11._run(["xdotool", "windowactivate", "--sync", str(self.wid)], timeout=10, check=False)
         time.sleep(0.1)
 
@@ -289,9 +307,21 @@ class Soak:
         except (atspi.AtspiError, GLib.Error):
             return []
 
+    def in_frame(self, x: int, y: int) -> bool:
+        """Whether a point is inside the frame. A sheet scrolled out of the client area has
+        its title bar off the screen, where xdotool puts the pointer on the nearest edge:
+        the window manager's title bar (a double click there restores the frame) or the
+        desktop. Such aims are not the program's to answer."""
+        try:
+            fx, fy, fw, fh = x11.geometry(self.wid)
+        except x11.X11Error:
+            return False
+        return fx <= x < fx + fw and fy <= y < fy + fh
+
     def title_bar(self, sheet) -> tuple[int, int]:
         x, y, w, _ = ui.extents(sheet)
-        return self.scr.to_x(x + w * self.rng.uniform(0.2, 0.6), y + 10)
+        point = self.scr.to_x(x + w * self.rng.uniform(0.2, 0.6), y + 10)
+        return point if self.in_frame(*point) else self.screen_point()
 
     def text_size(self) -> str:
         """How much text the menu tree's text box holds (it grows with every press of its
@@ -455,6 +485,9 @@ class Soak:
             return self.act_menu()
         sheet = self.rng.choice(sheets)
         which = self.rng.choice(["close", "maximize", "minimize"])
+        x, y, w, _ = ui.extents(sheet)
+        if not self.in_frame(*self.scr.to_x(x + w - 16, y + 11)):
+            return self.act_click()  # out of sight: a user scrolls, or clicks elsewhere
         self.note(f"the {which} button of {atspi.name(sheet)!r}")
         try:
             self.scr.sheet_button(sheet, which, settle=0.15)
@@ -531,6 +564,7 @@ class Soak:
                 self.check_alive()
                 if self.prog.running():
                     try:
+                        self.follow_frame_state()
                         self.keep_in_front()
                     except (x11.X11Error, subprocess.TimeoutExpired):
                         pass

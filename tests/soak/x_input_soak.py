@@ -88,8 +88,9 @@ class Soak:
         self.hangs = 0
         self.exits = 0
         self.runs = 0
-        # (minute, run, resident kB, heap in use kB or 0, sanitizer's stack store kB or 0)
-        self.memory: list[tuple[int, int, int, int, int]] = []
+        # (minute, run, resident kB, heap in use kB or 0, sanitizer's stack store kB or 0,
+        #  anonymous resident kB)
+        self.memory: list[tuple[int, int, int, int, int, int]] = []
         self.recent: list[str] = []
         self.selections = Selections()
         self.prog = None
@@ -114,9 +115,13 @@ class Soak:
     def minute_report(self, minute: int) -> None:
         rss = self.rss_kb()
         heap, depot = self.sanitizer_memory()
+        parts = self.rss_parts_kb()
+        anon = dict(parts).get("anon", 0)
         if rss:
-            self.memory.append((minute, self.runs, rss, heap, depot))
+            self.memory.append((minute, self.runs, rss, heap, depot, anon))
         memory = f"{rss / 1024:.1f} MB" if rss else "-"
+        if parts:
+            memory += " [" + ", ".join(f"{name} {kb / 1024:.1f}" for name, kb in parts) + "]"
         if heap:
             memory += (f" (heap in use {heap / 1024:.1f} MB, the sanitizer's store of "
                        f"allocation stacks {depot / 1024:.0f} MB)")
@@ -140,6 +145,22 @@ class Soak:
         except (OSError, AttributeError):
             pass
         return 0
+
+    def rss_parts_kb(self) -> list[tuple[str, int]]:
+        """Resident memory by kind: the program's own (anonymous: heap, stacks), pages of
+        files (libraries, fonts: they come in as first used and stay), shared memory (the
+        images shared with the X server, sized by the windows)."""
+        parts = []
+        try:
+            with open(f"/proc/{self.prog.pid}/status") as f:
+                for line in f:
+                    for field, name in (("RssAnon:", "anon"), ("RssFile:", "file"),
+                                        ("RssShmem:", "shared")):
+                        if line.startswith(field):
+                            parts.append((name, int(line.split()[1])))
+        except (OSError, AttributeError, ValueError):
+            return []
+        return parts
 
     def sanitizer_memory(self) -> tuple[int, int]:
         """For a sanitizer build: the heap the program holds, as AddressSanitizer counts it,
@@ -584,7 +605,7 @@ class Soak:
     def summary(self) -> None:
         # Memory is compared within one run of the program (a run that ended starts afresh):
         # the longest run, from its fifth minute to its last.
-        runs: dict[int, list[tuple[int, int, int, int, int]]] = {}
+        runs: dict[int, list[tuple[int, int, int, int, int, int]]] = {}
         for sample in self.memory:
             runs.setdefault(sample[1], []).append(sample)
         longest = max(runs.values(), key=len, default=[])
@@ -593,6 +614,8 @@ class Soak:
             def change(index: int) -> float:
                 return (longest[-1][index] - longest[4][index]) * 100.0 / longest[4][index]
             growth = f"resident {change(2):+.1f} %"
+            if longest[4][5]:
+                growth += f" (anonymous {change(5):+.1f} %)"
             if longest[4][3]:
                 # The stack store is the sanitizer's, not the program's: resident memory is
                 # also given without it.

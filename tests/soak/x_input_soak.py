@@ -97,6 +97,7 @@ class Soak:
         self.fronted = 0  # how often the frame had to be brought back
         self.frame_state = ""  # the frame's _NET_WM_STATE as last seen
         self.state_changes = 0
+        self.exit_rects: list[tuple[int, int, int, int]] | None = None
         self.log_offset = 0
         self.out = os.path.join(x11.artifacts_dir(), "soak.log")
 
@@ -285,13 +286,34 @@ class Soak:
 
     def screen_point(self) -> tuple[int, int]:
         """A point inside the frame (its window manager's title bar and the desktop behind it
-        are the window manager's, not the program's)."""
+        are the window manager's, not the program's), off the toolbar's Exit button."""
         try:
             x, y, w, h = x11.geometry(self.wid)
         except x11.X11Error:
             x, y = 0, 0
             w, h = x11.screen_size()
-        return x + self.rng.randrange(0, max(1, w)), y + self.rng.randrange(0, max(1, h))
+        for _ in range(20):
+            point = x + self.rng.randrange(0, max(1, w)), y + self.rng.randrange(0, max(1, h))
+            if not self.on_exit_button(*point):
+                break
+        return point
+
+    def on_exit_button(self, x: int, y: int) -> bool:
+        """Whether a point is on (or next to) the toolbar's Exit button, docked or floating:
+        like File > Exit, it waits for the end of the soak. Looked up once an action, since
+        the toolbar moves."""
+        if self.exit_rects is None:
+            self.exit_rects = []
+            try:
+                for bar in atspi.find_all(self.prog.app, role=Role.TOOL_BAR, max_depth=4):
+                    for button in atspi.children(bar):
+                        if atspi.name(button).startswith("Exit"):
+                            self.exit_rects.append(self.scr.rect(button))
+            except (atspi.AtspiError, GLib.Error):
+                pass
+        margin = 6
+        return any(bx - margin <= x < bx + bw + margin and by - margin <= y < by + bh + margin
+                   for bx, by, bw, bh in self.exit_rects)
 
     def follow_frame_state(self) -> None:
         """Tells the first changes of the frame's window state (maximized, hidden...) with the
@@ -342,7 +364,9 @@ class Soak:
     def title_bar(self, sheet) -> tuple[int, int]:
         x, y, w, _ = ui.extents(sheet)
         point = self.scr.to_x(x + w * self.rng.uniform(0.2, 0.6), y + 10)
-        return point if self.in_frame(*point) else self.screen_point()
+        if self.in_frame(*point) and not self.on_exit_button(*point):
+            return point
+        return self.screen_point()
 
     def text_size(self) -> str:
         """How much text the menu tree's text box holds (it grows with every press of its
@@ -552,8 +576,8 @@ class Soak:
     def hold_back_the_end(self) -> None:
         """Like the frame's own close, the ways to end the program wait for the end of the
         soak, so that one run of the program lasts it all and its memory can be followed:
-        an open File menu is closed before the next action, and so is the window manager's
-        window menu (its Close ends the program too)."""
+        an open File menu is closed before the next action, the window manager's window menu
+        at once (its Close ends the program too), and no aim falls on the toolbar's Exit."""
         try:
             if self.exit_in_reach():
                 self.note("Escape twice: File > Exit is in reach")
@@ -565,6 +589,7 @@ class Soak:
         names = [n for n, _ in self.ACTIONS]
         weights = [w for _, w in self.ACTIONS]
         name = self.rng.choices(names, weights)[0]
+        self.exit_rects = None
         self.hold_back_the_end()
         try:
             getattr(self, "act_" + name)()

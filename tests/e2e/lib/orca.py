@@ -141,31 +141,24 @@ class Orca:
         except OSError:
             return 0
 
+    def _lines(self, offset: int) -> list[str]:
+        """The complete lines of the debug file after `offset` (a line still being written
+        has no newline yet: it is read next time)."""
+        try:
+            with open(self.debug_file, "rb") as f:
+                f.seek(offset)
+                data = f.read().decode("utf-8", errors="replace")
+        except OSError:
+            return []
+        return data[: data.rfind("\n") + 1].splitlines()
+
     def speech(self, offset: int = 0) -> list[str]:
         """The utterances written after `offset`, in order."""
-        try:
-            with open(self.debug_file, "rb") as f:
-                f.seek(offset)
-                data = f.read().decode("utf-8", errors="replace")
-        except OSError:
-            return []
-        # A line still being written has no newline yet: it is read next time.
-        complete = data[: data.rfind("\n") + 1]
-        out = []
-        for line in complete.splitlines():
-            m = SPEECH.search(line)
-            if m:
-                out.append(m.group(1))
-        return out
+        return [m.group(1) for m in map(SPEECH.search, self._lines(offset)) if m]
 
     def trace(self, offset: int = 0) -> list[str]:
-        try:
-            with open(self.debug_file, "rb") as f:
-                f.seek(offset)
-                data = f.read().decode("utf-8", errors="replace")
-        except OSError:
-            return []
-        return [line.strip() for line in data.splitlines() if TRACE.search(line)]
+        """The debug lines after `offset` that tell where Orca's attention went."""
+        return [line.strip() for line in self._lines(offset) if TRACE.search(line)]
 
     def wait_idle(self, quiet: float = 1.5, timeout: float = 30.0) -> bool:
         """Waits until Orca has written nothing to its debug file for `quiet` seconds: it

@@ -338,7 +338,7 @@ class Soak:
                 return
         self.fronted += 1
         why = (f"{'window ' + str(active) if active else 'no window'} was active, the frame's "
-               f"state: {' '.join(sorted(x11.net_wm_state(self.wid))) or 'none'}")
+               f"state: {self.frame_state or 'none'}")
         if self.fronted <= 10:  # enough to tell what keeps sending the frame away
             self.say(f"the frame brought back ({why}) after: " + "; ".join(self.recent[-3:]))
         x11._run(["xdotool", "windowactivate", "--sync", str(self.wid)], timeout=10, check=False)

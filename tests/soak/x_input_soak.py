@@ -37,6 +37,10 @@ SANITIZER = re.compile(r"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime er
                        r"SUMMARY: UndefinedBehaviorSanitizer")
 HANG_SECONDS = 5.0
 MAX_SHEETS = 8
+# The menu tree's text box grows with each press of its button; past this many characters
+# the soak closes that sheet (the next press of the menu opens it afresh), so that what the
+# program holds stays within a band and growth of memory is growth it should not have.
+MAX_TEXT = 8000
 
 # Menu commands chosen by mouse. Printing is left out: the print system is shared by the
 # machine, and its own tests drive it.
@@ -379,6 +383,12 @@ class Soak:
         except (GLib.Error, NotImplementedError, TypeError):
             return "-"
 
+    def text_chars(self, box) -> int:
+        try:
+            return box.get_character_count()
+        except (GLib.Error, NotImplementedError, TypeError):
+            return 0
+
     def text_box(self):
         for sheet in self.sheets():
             if atspi.name(sheet) == "Untitled":
@@ -542,6 +552,11 @@ class Soak:
     def act_tree_button(self) -> None:
         for sheet in self.sheets():
             if atspi.name(sheet) == "Untitled":
+                box = atspi.find(sheet, role=Role.TEXT)
+                if box is not None and self.text_chars(box) > MAX_TEXT:
+                    self.note("the close button of the menu tree, its text box full")
+                    self.scr.sheet_button(sheet, "close", settle=0.2)
+                    return
                 button = atspi.find(sheet, role=Role.PUSH_BUTTON, name="none")
                 if button is not None:
                     self.note("press 'none' in the menu tree")
@@ -596,12 +611,44 @@ class Soak:
         except (atspi.AtspiError, GLib.Error, x11.X11Error) as e:
             self.recent.append(f"  ({name} could not be done: {str(e)[:120]})")
 
+    WARM_UP = ["File/New/Untitled for Sheet 1", "File/New/Untitled for Sheet 2",
+               "File/New/Untitled for Sheet 3", "主演/主演1/歌曲", "File/Open...",
+               "File/Toolbars...", "Help/About...", "Help/Help Index"]
+
+    def warm_up(self) -> None:
+        """The run's first actions open what a working day has open at its busiest: sheets
+        of each kind up to MAX_SHEETS, the menu tree, and each dialog once (closed again by
+        Escape). What memory the program needs for them it then has from the first minute,
+        and the random walk of what is open cannot reach beyond it later."""
+        for path in self.WARM_UP:
+            self.note(f"warm-up: menu {path} by mouse")
+            try:
+                ui.choose(self.scr, self.frame, path, settle=0.5)
+            except (atspi.AtspiError, GLib.Error, x11.X11Error):
+                pass
+            if not path.startswith(("File/New/", "主演")):
+                x11.key("Escape", settle=0.3)
+            self.check_alive()
+        kinds = self.WARM_UP[:3]
+        for _ in range(2 * MAX_SHEETS):
+            if len(self.sheets()) >= MAX_SHEETS or not self.prog.running():
+                break
+            path = kinds[len(self.sheets()) % len(kinds)]
+            self.note(f"warm-up: menu {path} by mouse")
+            try:
+                ui.choose(self.scr, self.frame, path, settle=0.3)
+            except (atspi.AtspiError, GLib.Error, x11.X11Error):
+                x11.key("Escape", settle=0.1)
+                break
+        self.say(f"warm-up done: {len(self.sheets())} sheets open")
+
     # --- the run ------------------------------------------------------------------------
 
     def run(self) -> None:
         self.say(f"seed {self.seed} (QV_SEED={self.seed}), {self.minutes:g} minutes")
         self.launch()
         started = time.monotonic()
+        self.warm_up()
         next_minute = 1
         last_poll = time.monotonic()
         try:
@@ -638,7 +685,10 @@ class Soak:
         if len(longest) >= 6:
             def change(index: int) -> float:
                 return (longest[-1][index] - longest[4][index]) * 100.0 / longest[4][index]
-            growth = f"resident {change(2):+.1f} %"
+            # Flat means every minute from the fifth on, not only the last one.
+            highest = max(sample[2] for sample in longest[4:])
+            growth = (f"resident {change(2):+.1f} % (at most "
+                      f"{(highest - longest[4][2]) * 100.0 / longest[4][2]:+.1f} %)")
             if longest[4][5]:
                 growth += f" (anonymous {change(5):+.1f} %)"
             if longest[4][3]:

@@ -93,8 +93,8 @@ class Soak:
         self.exits = 0
         self.runs = 0
         # (minute, run, resident kB, heap in use kB or 0, sanitizer's stack store kB or 0,
-        #  anonymous resident kB)
-        self.memory: list[tuple[int, int, int, int, int, int]] = []
+        #  anonymous resident kB, the sanitizer's allocator resident kB or 0)
+        self.memory: list[tuple[int, int, int, int, int, int, int]] = []
         self.recent: list[str] = []
         self.selections = Selections()
         self.prog = None
@@ -119,17 +119,18 @@ class Soak:
 
     def minute_report(self, minute: int) -> None:
         rss = self.rss_kb()
-        heap, depot = self.sanitizer_memory()
+        heap, depot, allocator = self.sanitizer_memory()
         parts = self.rss_parts_kb()
         anon = dict(parts).get("anon", 0)
         if rss:
-            self.memory.append((minute, self.runs, rss, heap, depot, anon))
+            self.memory.append((minute, self.runs, rss, heap, depot, anon, allocator))
         memory = f"{rss / 1024:.1f} MB" if rss else "-"
         if parts:
             memory += " [" + ", ".join(f"{name} {kb / 1024:.1f}" for name, kb in parts) + "]"
         if heap:
             memory += (f" (heap in use {heap / 1024:.1f} MB, the sanitizer's store of "
-                       f"allocation stacks {depot / 1024:.0f} MB)")
+                       f"allocation stacks {depot / 1024:.0f} MB, its allocator resident "
+                       f"{allocator / 1024:.0f} MB)")
         if minute % 5 == 1:
             try:
                 x11.screenshot(f"minute-{minute}")
@@ -167,17 +168,19 @@ class Soak:
             return []
         return parts
 
-    def sanitizer_memory(self) -> tuple[int, int]:
+    def sanitizer_memory(self) -> tuple[int, int, int]:
         """For a sanitizer build: the heap the program holds, as AddressSanitizer counts it,
-        and the size of the sanitizer's own store of allocation stacks, which only grows (a
-        new path to malloc adds to it), in kB; (0, 0) for a plain build. Asked through gdb,
-        which stops the program for about a second."""
+        the size of the sanitizer's own store of allocation stacks, which only grows (a new
+        path to malloc adds to it), and the resident memory of its allocator for small blocks
+        (the heap, the quarantine of freed blocks and the pages each size of block keeps), in
+        kB; zeros for a plain build. Asked through gdb, which stops the program for about a
+        second."""
         try:
             with open(f"/proc/{self.prog.pid}/maps") as f:
                 if "libasan" not in f.read():
-                    return 0, 0
+                    return 0, 0, 0
         except (OSError, AttributeError):
-            return 0, 0
+            return 0, 0, 0
         try:
             out = subprocess.run(
                 ["gdb", "-p", str(self.prog.pid), "-batch", "-nx", "-iex", "set auto-load off",
@@ -185,18 +188,21 @@ class Soak:
                  "-ex", "call (void)__asan_print_accumulated_stats()"],
                 capture_output=True, text=True, timeout=30).stdout
         except subprocess.TimeoutExpired:
-            return 0, 0
+            return 0, 0, 0
         heap = re.search(r"^\$1 = (\d+)", out, re.M)
         time.sleep(0.5)  # the statistics go to the program's standard error
-        depot = None
+        depot, allocator = None, None
         try:
             with open(self.prog.log_path, encoding="utf-8", errors="replace") as f:
-                depot = re.findall(r"StackDepot: \d+ ids; (\d+)M allocated", f.read())
+                text = f.read()
+            depot = re.findall(r"StackDepot: \d+ ids; (\d+)M allocated", text)
+            allocator = re.findall(r"SizeClassAllocator64: \d+M mapped \((\d+)M rss\)", text)
         except OSError:
             pass
         if not heap:
-            return 0, 0
-        return int(heap.group(1)) // 1024, int(depot[-1]) * 1024 if depot else 0
+            return 0, 0, 0
+        return (int(heap.group(1)) // 1024, int(depot[-1]) * 1024 if depot else 0,
+                int(allocator[-1]) * 1024 if allocator else 0)
 
     def scan_log(self) -> None:
         """Counts the sanitizer reports the running program wrote since the last look."""
@@ -677,7 +683,7 @@ class Soak:
     def summary(self) -> None:
         # Memory is compared within one run of the program (a run that ended starts afresh):
         # the longest run, from its fifth minute to its last.
-        runs: dict[int, list[tuple[int, int, int, int, int, int]]] = {}
+        runs: dict[int, list[tuple[int, int, int, int, int, int, int]]] = {}
         for sample in self.memory:
             runs.setdefault(sample[1], []).append(sample)
         longest = max(runs.values(), key=len, default=[])
@@ -697,6 +703,15 @@ class Soak:
                 first, last = longest[4][2] - longest[4][4], longest[-1][2] - longest[-1][4]
                 growth += (f", {(last - first) * 100.0 / first:+.1f} % without the "
                            f"sanitizer's stack store, heap in use {change(3):+.1f} %")
+                if longest[4][6]:
+                    # What the sanitizer's allocator holds beyond the heap: its quarantine
+                    # and the pages each size of block keeps once used.
+                    def own(sample) -> int:
+                        return sample[2] - sample[4] - (sample[6] - sample[3])
+                    first, last = own(longest[4]), own(longest[-1])
+                    growth += (f", {(last - first) * 100.0 / first:+.1f} % without the stack "
+                               f"store and the allocator's spare memory (the allocator "
+                               f"resident {change(6):+.1f} %)")
             growth += f" over the longest run ({len(longest)} minutes)"
         self.say(f"done: {self.actions} actions in {self.minutes:g} minutes (seed {self.seed}): "
                  f"{self.crashes} crashes, {self.sanitizer_reports} sanitizer reports, "

@@ -623,16 +623,20 @@ class Soak:
 
     def warm_up(self) -> None:
         """The run's first actions open what a working day has open at its busiest: sheets
-        of each kind up to MAX_SHEETS, the menu tree, and each dialog once (closed again by
-        Escape). What memory the program needs for them it then has from the first minute,
-        and the random walk of what is open cannot reach beyond it later."""
+        of each kind up to MAX_SHEETS, the menu tree with its text box filled to MAX_TEXT,
+        and each dialog once (closed again by Escape). What memory the program needs for
+        them it then has from the first minute, and the random walk of what is open cannot
+        reach beyond it later. (The text matters to the sanitizer's allocator: each length
+        of text passes through blocks of its own size, which it keeps apart.)"""
         for path in self.WARM_UP:
             self.note(f"warm-up: menu {path} by mouse")
             try:
                 ui.choose(self.scr, self.frame, path, settle=0.5)
             except (atspi.AtspiError, GLib.Error, x11.X11Error):
                 pass
-            if not path.startswith(("File/New/", "主演")):
+            if path.startswith("主演"):
+                self.fill_text_box()
+            elif not path.startswith("File/New/"):
                 x11.key("Escape", settle=0.3)
             self.check_alive()
         kinds = self.WARM_UP[:3]
@@ -647,6 +651,21 @@ class Soak:
                 x11.key("Escape", settle=0.1)
                 break
         self.say(f"warm-up done: {len(self.sheets())} sheets open")
+
+    def fill_text_box(self) -> None:
+        """Presses the menu tree's button until its text box passes MAX_TEXT, which closes
+        the menu tree, and opens it again."""
+        presses, longest = 0, 0
+        for presses in range(4 * MAX_TEXT // 400):
+            box = self.text_box()
+            if box is None:
+                break
+            longest = max(longest, self.text_chars(box))
+            self.act_tree_button()
+        self.act_tree_button()
+        self.say(f"warm-up: {presses} presses of the menu tree's button filled its text box "
+                 f"to {longest} characters; the menu tree closed and opened again (its text "
+                 f"box: {self.text_size()})")
 
     # --- the run ------------------------------------------------------------------------
 

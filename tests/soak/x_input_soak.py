@@ -371,6 +371,14 @@ class Soak:
             return False
         return fx <= x < fx + fw and fy <= y < fy + fh
 
+    def aim(self, acc, dx: float = 0.5, dy: float = 0.5) -> tuple[int, int]:
+        """A point on a control, or anywhere inside the frame when the control lies outside
+        it (on a sheet scrolled out of the client area)."""
+        point = self.scr.centre(acc, dx, dy)
+        if self.in_frame(*point) and not self.on_exit_button(*point):
+            return point
+        return self.screen_point()
+
     def title_bar(self, sheet) -> tuple[int, int]:
         x, y, w, _ = ui.extents(sheet)
         point = self.scr.to_x(x + w * self.rng.uniform(0.2, 0.6), y + 10)
@@ -479,7 +487,7 @@ class Soak:
         text = self.rng.choice(TEXTS)
         if box is not None:
             try:
-                self.scr.click(box, settle=0.1)
+                x11.click(*self.aim(box), settle=0.1)
             except (atspi.AtspiError, GLib.Error):
                 pass
         self.note(f"type {text!r}" + (" into the menu tree's text box" if box else ""))
@@ -493,7 +501,7 @@ class Soak:
         gesture = self.rng.choice(["middle", "shift+Insert", "ctrl+v"])
         if box is not None and self.rng.random() < 0.8:
             try:
-                x, y = self.scr.centre(box, self.rng.random(), self.rng.random())
+                x, y = self.aim(box, self.rng.random(), self.rng.random())
             except (atspi.AtspiError, GLib.Error):
                 x, y = self.screen_point()
             where = "the menu tree's text box"
@@ -559,15 +567,19 @@ class Soak:
         for sheet in self.sheets():
             if atspi.name(sheet) == "Untitled":
                 box = atspi.find(sheet, role=Role.TEXT)
-                if box is not None and self.text_chars(box) > MAX_TEXT:
+                x, y, w, _ = ui.extents(sheet)
+                close_box = self.scr.to_x(x + w - 16, y + 11)
+                if (box is not None and self.text_chars(box) > MAX_TEXT
+                        and self.in_frame(*close_box)):
                     self.note("the close button of the menu tree, its text box full")
                     self.scr.sheet_button(sheet, "close", settle=0.2)
                     return
                 button = atspi.find(sheet, role=Role.PUSH_BUTTON, name="none")
                 if button is not None:
-                    self.note("press 'none' in the menu tree")
                     try:
-                        self.scr.click(button, settle=0.2)
+                        point = self.aim(button)
+                        self.note(f"press 'none' in the menu tree (aimed at {point[0]},{point[1]})")
+                        x11.click(*point, settle=0.2)
                     except (atspi.AtspiError, GLib.Error):
                         pass
                     return

@@ -726,6 +726,14 @@ class Soak:
             highest = max(sample[2] for sample in longest[4:])
             growth = (f"resident {change(2):+.1f} % (at most "
                       f"{(highest - longest[4][2]) * 100.0 / longest[4][2]:+.1f} %)")
+            if len(longest) >= 14:
+                # A single minute's figure depends on what the last seconds freed (under the
+                # sanitizer, a large image in its quarantine weighs megabytes): the trend is
+                # also given as the mean of minutes 5 to 9 against that of the last five.
+                early = sum(sample[2] for sample in longest[4:9]) / 5
+                late = sum(sample[2] for sample in longest[-5:]) / 5
+                growth += (f", the last five minutes against minutes 5 to 9 "
+                           f"{(late - early) * 100.0 / early:+.1f} %")
             if longest[4][5]:
                 growth += f" (anonymous {change(5):+.1f} %)"
             if longest[4][3]:

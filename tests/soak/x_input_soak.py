@@ -103,6 +103,7 @@ class Soak:
         self.state_changes = 0
         self.exit_rects: list[tuple[int, int, int, int]] | None = None
         self.log_offset = 0
+        self.rss_samples: list[int] = []  # this minute's readings of resident memory, kB
         self.out = os.path.join(x11.artifacts_dir(), "soak.log")
 
     # --- reporting ------------------------------------------------------------------
@@ -117,14 +118,25 @@ class Soak:
         self.actions += 1
         self.recent = (self.recent + [f"#{self.actions} {what}"])[-25:]
 
-    def minute_report(self, minute: int) -> None:
+    def sample_memory(self) -> None:
         rss = self.rss_kb()
+        if rss:
+            self.rss_samples.append(rss)
+
+    def minute_report(self, minute: int) -> None:
+        # A single reading depends on what the last seconds freed (under the sanitizer, what
+        # sits in its quarantine): the minute's figure is the median of its readings.
+        self.sample_memory()
+        samples = sorted(self.rss_samples)
+        self.rss_samples = []
+        rss = samples[len(samples) // 2] if samples else 0
         heap, depot, allocator = self.sanitizer_memory()
         parts = self.rss_parts_kb()
         anon = dict(parts).get("anon", 0)
         if rss:
             self.memory.append((minute, self.runs, rss, heap, depot, anon, allocator))
-        memory = f"{rss / 1024:.1f} MB" if rss else "-"
+        memory = (f"{rss / 1024:.1f} MB (median of {len(samples)} readings, "
+                  f"{samples[0] / 1024:.1f} to {samples[-1] / 1024:.1f})" if rss else "-")
         if parts:
             memory += " [" + ", ".join(f"{name} {kb / 1024:.1f}" for name, kb in parts) + "]"
         if heap:
@@ -229,6 +241,7 @@ class Soak:
         self.prog = self.t.launch(log_name=f"program-{self.runs}.log")
         self.frame_state = ""
         self.log_offset = 0
+        self.rss_samples = []
         self.wid = self.prog.window("Frame", timeout=60)
         x11.wait_maximized(self.wid)
         self.frame = atspi.frame(self.prog.app, "Frame", timeout=30)
@@ -700,6 +713,7 @@ class Soak:
                         pass
                 if time.monotonic() - last_poll > 3:
                     self.check_answering()
+                    self.sample_memory()
                     last_poll = time.monotonic()
                 if time.monotonic() - started >= next_minute * 60:
                     self.scan_log()

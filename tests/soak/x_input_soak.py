@@ -392,6 +392,12 @@ class Soak:
             return point
         return self.screen_point()
 
+    def title_buttons_in_sight(self, sheet) -> bool:
+        """Whether a sheet's title bar buttons (its close box at the right end) lie inside
+        the frame, not on a sheet scrolled out of the client area."""
+        x, y, w, _ = ui.extents(sheet)
+        return self.in_frame(*self.scr.to_x(x + w - 16, y + 11))
+
     def title_bar(self, sheet) -> tuple[int, int]:
         x, y, w, _ = ui.extents(sheet)
         point = self.scr.to_x(x + w * self.rng.uniform(0.2, 0.6), y + 10)
@@ -405,16 +411,14 @@ class Soak:
         box = self.text_box()
         if box is None:
             return "closed"
-        try:
-            return f"{box.get_character_count()} chars"
-        except (GLib.Error, NotImplementedError, TypeError):
-            return "-"
+        chars = self.text_chars(box)
+        return "-" if chars is None else f"{chars} chars"
 
-    def text_chars(self, box) -> int:
+    def text_chars(self, box) -> int | None:
         try:
             return box.get_character_count()
         except (GLib.Error, NotImplementedError, TypeError):
-            return 0
+            return None
 
     def text_box(self):
         for sheet in self.sheets():
@@ -567,8 +571,7 @@ class Soak:
             return self.act_menu()
         sheet = self.rng.choice(sheets)
         which = self.rng.choice(["close", "maximize", "minimize"])
-        x, y, w, _ = ui.extents(sheet)
-        if not self.in_frame(*self.scr.to_x(x + w - 16, y + 11)):
+        if not self.title_buttons_in_sight(sheet):
             return self.act_click()  # out of sight: a user scrolls, or clicks elsewhere
         self.note(f"the {which} button of {atspi.name(sheet)!r}")
         try:
@@ -580,10 +583,8 @@ class Soak:
         for sheet in self.sheets():
             if atspi.name(sheet) == "Untitled":
                 box = atspi.find(sheet, role=Role.TEXT)
-                x, y, w, _ = ui.extents(sheet)
-                close_box = self.scr.to_x(x + w - 16, y + 11)
-                if (box is not None and self.text_chars(box) > MAX_TEXT
-                        and self.in_frame(*close_box)):
+                if (box is not None and (self.text_chars(box) or 0) > MAX_TEXT
+                        and self.title_buttons_in_sight(sheet)):
                     self.note("the close button of the menu tree, its text box full")
                     self.scr.sheet_button(sheet, "close", settle=0.2)
                     return
@@ -685,7 +686,7 @@ class Soak:
             box = self.text_box()
             if box is None:
                 break
-            longest = max(longest, self.text_chars(box))
+            longest = max(longest, self.text_chars(box) or 0)
             self.act_tree_button()
         self.act_tree_button()
         self.say(f"warm-up: {presses} presses of the menu tree's button filled its text box "

@@ -20,6 +20,7 @@
 #include "quit_signals.h"
 #include "screen_reader_keys.h"
 #include "session_buses.h"
+#include "typed_ahead_menu_keys.h"
 #include "units.h"
 #include "widget_windows.h"
 #include "window_host.h"
@@ -93,6 +94,7 @@ void prepareApplication() {
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
   keepAccessKeysWithScreenReader();
+  holdKeysTypedAheadOfMenus();
 }
 
 Ref<Application> startApplication(Application* app) {

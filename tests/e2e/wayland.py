@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The program on a Wayland compositor (weston, Qt's Wayland platform): the frame opens
-filling the output with its menus, and the access keys open them; sheets open by File > New,
+filling the output with its menus, and the access keys open them; keys typed ahead of the
+menus while the program is busy leave it running; sheets open by File > New,
 tile side by side, layer and cascade, and close; File > Toolbars... and Help > About... open
 modal and close; the toolbar floats into its own window while the Toolbars dialog keeps the
 keyboard (the dialog's access keys and Escape go on working), and docks back; with `print`,
@@ -12,6 +13,7 @@ usage (inside tests/e2e/lib/session.sh --no-wm): wayland.py PROGRAM [print]
 
 import glob
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -64,12 +66,28 @@ class FrameOnOutput:
         x11.click(cx, cy, settle=settle)
 
 
-def open_modal(t, prog, frame, screen, keys, title: str):
+def menu_keys(frame, title: str, *keys: str, submenu: str | None = None) -> None:
+    """Opens a menu of the menu bar by its access key (Alt and the title's first letter) and
+    types the keys into it once it is on the screen, as a user who looks does. Weston lets a
+    menu take the keyboard only for the latest key press: a key typed before the menu is up
+    makes weston refuse the menu, which closes again and takes those keys with it. With
+    `submenu`, the first key opens that entry's menu and the others wait for it in turn."""
+    item = next(i for i in atspi.menu_bar_items(frame) if atspi.label(atspi.name(i)) == title)
+    x11.key(f"alt+{title[0].lower()}", settle=0)
+    ui.wait_menu_open(item)
+    if submenu is not None:
+        x11.key(keys[0], settle=0)
+        ui.wait_menu_open(ui.entry(atspi.submenu_items(item), submenu))
+        keys = keys[1:]
+    x11.key(*keys, settle=0)
+
+
+def open_modal(t, prog, frame, screen, menu: tuple, title: str):
     """Opens a dialog by keys; it is modal when a click on the frame's Window menu does
     nothing while it is open. Weston raises the frame clicked over its dialog and Qt cannot
     raise the dialog again there (the compositor offers no activation), so weston's own
     window switcher (Super+Tab) brings the dialog back to the front, with the keyboard."""
-    x11.key(*keys, settle=0)
+    menu_keys(frame, *menu)
     dialog = prog.wait(lambda: showing_window(prog.app, title), 10, what=f"{title!r} to open")
     window_menu = next(i for i in atspi.menu_bar_items(frame)
                        if atspi.label(atspi.name(i)) == "Window")
@@ -117,10 +135,34 @@ def check_frame_and_menus(t, prog, frame, comp) -> "FrameOnOutput":
     return screen
 
 
+def check_typed_ahead(t, prog, frame) -> None:
+    t.step("keys typed while the program is busy: the menus they ask for never break it")
+    # Typed while the program is stopped, Alt+F, N and Enter all reach weston before the File
+    # menu asks for the keyboard, so weston refuses it; N must then not open the New submenu
+    # of a menu weston has closed (a protocol error, after which weston drops the program).
+    for _ in range(3):
+        os.kill(prog.proc.pid, signal.SIGSTOP)
+        try:
+            x11.key("alt+f", "n", "Return", settle=0.2)
+        finally:
+            os.kill(prog.proc.pid, signal.SIGCONT)
+        prog.wait(lambda: not ui.any_menu_open(frame), 10, what="the menus to be closed")
+    time.sleep(0.5)
+    t.check(prog.running(), "the program goes on", prog.log()[-400:])
+    for _ in ui.sheets(frame):  # a sheet, should weston have taken one of the menus after all
+        menu_keys(frame, "File", "c")
+    prog.wait(lambda: not ui.sheets(frame), 10, what="no sheet")
+    menu_keys(frame, "File", "n", "Return", submenu="New")
+    prog.wait(lambda: len(ui.sheets(frame)) == 1, 10, what="a sheet by keys typed as menus show")
+    menu_keys(frame, "File", "c")
+    prog.wait(lambda: not ui.sheets(frame), 10, what="the sheet to close")
+    t.check(True, "then the menus work: File > New opens a sheet, File > Close closes it")
+
+
 def check_sheets(t, prog, frame) -> None:
     t.step("File > New opens a sheet of each kind; Window arranges them; they close")
     for down in range(3):
-        x11.key("alt+f", "n", *(["Down"] * down), "Return", settle=0)
+        menu_keys(frame, "File", "n", *(["Down"] * down), "Return", submenu="New")
         prog.wait(lambda: len(ui.sheets(frame)) == down + 1, 10, what=f"sheet {down + 1}")
     t.check_equal(sorted(ui.sheet_titles(frame)), SHEETS, "the sheets")
     area = ui.extents(atspi.find(frame, role=Role.LAYERED_PANE, max_depth=3))
@@ -128,7 +170,7 @@ def check_sheets(t, prog, frame) -> None:
     def rects():
         return sorted(ui.extents(s) for s in ui.sheets(frame))
 
-    x11.key("alt+w", "v", settle=0)
+    menu_keys(frame, "Window", "v")
 
     def side_by_side():
         r = rects()
@@ -139,11 +181,11 @@ def check_sheets(t, prog, frame) -> None:
     t.check(True, "Window > Tile Vertical puts the sheets side by side across the client area")
     t.screenshot("tiled")
 
-    x11.key("alt+w", "l", settle=0)
+    menu_keys(frame, "Window", "l")
     prog.wait(lambda: len(set(rects())) == 1, 5, what=f"Layer (sheets at {rects()})")
     t.check(True, "Window > Layer lays every sheet over the whole client area")
 
-    x11.key("alt+w", "c", settle=0)
+    menu_keys(frame, "Window", "c")
 
     def cascaded():
         r = rects()
@@ -153,14 +195,14 @@ def check_sheets(t, prog, frame) -> None:
     t.screenshot("cascaded")
 
     for left in (2, 1, 0):
-        x11.key("alt+f", "c", settle=0)
+        menu_keys(frame, "File", "c")
         prog.wait(lambda: len(ui.sheets(frame)) == left, 10, what=f"{left} sheets left")
     t.check(True, "File > Close closes the active sheet, each in turn")
 
 
 def check_dialogs(t, prog, frame, screen) -> None:
     t.step("File > Toolbars... opens modal; Floating floats the toolbar; the dialog keeps the keyboard")
-    dialog = open_modal(t, prog, frame, screen, ["alt+f", "t"], "Toolbars")
+    dialog = open_modal(t, prog, frame, screen, ("File", "t"), "Toolbars")
     t.check(docked_toolbar(frame) is not None, "the toolbar is docked")
     x11.key("alt+f", settle=0)
     palette = prog.wait(lambda: showing_window(prog.app, FLOAT_TITLE), 10,
@@ -193,7 +235,7 @@ def check_dialogs(t, prog, frame, screen) -> None:
     t.check(True, "then the frame has the keyboard: Alt+F opens its File menu")
     x11.key("Escape", "Escape", settle=0.2)
 
-    open_modal(t, prog, frame, screen, ["alt+f", "t"], "Toolbars")
+    open_modal(t, prog, frame, screen, ("File", "t"), "Toolbars")
     x11.key("alt+t", settle=0)
     prog.wait(lambda: docked_toolbar(frame) is not None and
               showing_window(prog.app, FLOAT_TITLE) is None, 5, what="the toolbar to dock")
@@ -202,7 +244,7 @@ def check_dialogs(t, prog, frame, screen) -> None:
     t.check(True, "Top docks the toolbar back; Done closes the dialog")
 
     t.step("Help > About... opens modal; Enter closes it")
-    open_modal(t, prog, frame, screen, ["alt+h", "a"], "About")
+    open_modal(t, prog, frame, screen, ("Help", "a"), "About")
     t.screenshot("about")
     x11.key("Return", settle=0)
     wait_closed(prog, "About", frame)
@@ -215,7 +257,7 @@ def check_printing(t, prog, frame) -> None:
     if not out or not helper:
         raise e2e.Failure("print: run me through scripts/cups-pdf-printer.sh run (CMake's PRINTER)")
     t.step("Ctrl+P prints the active sheet to the test queue: one job of one page")
-    x11.key("alt+f", "n", "Return", settle=0)
+    menu_keys(frame, "File", "n", "Return", submenu="New")
     prog.wait(lambda: len(ui.sheets(frame)) == 1, 10, what="a sheet")
     x11.key("ctrl+p", settle=0)
     proc = subprocess.run([helper, "wait", out, "1", "60"], capture_output=True, text=True,
@@ -241,6 +283,7 @@ def test(t: e2e.Test) -> None:
             check_printing(t, prog, frame)
         else:
             screen = check_frame_and_menus(t, prog, frame, comp)
+            check_typed_ahead(t, prog, frame)
             check_sheets(t, prog, frame)
             check_dialogs(t, prog, frame, screen)
 

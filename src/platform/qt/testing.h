@@ -32,6 +32,7 @@
 #include "text_edit.h"
 #include "toolbar_palette.h"
 #include "treeview_counters.h"
+#include "typed_ahead_menu_keys.h"
 #include "units.h"
 #include "widget_windows.h"
 #include "window_host.h"

@@ -36,17 +36,20 @@ class Compositor:
         self.socket = f"qv-wayland-{os.getpid()}"
         self.proc: subprocess.Popen | None = None
         self.log_path = os.path.join(x11.artifacts_dir(), "weston.log")
+        self.log_start = 0
 
     def __enter__(self) -> "Compositor":
         self.start()
         return self
 
     def __exit__(self, exc_type, exc, tb) -> None:
-        if exc_type is not None and self.running():
-            try:  # what the output showed when the test failed, before it goes
-                x11.screenshot("failure-on-output")
-            except x11.X11Error:
-                pass
+        if exc_type is not None:
+            self.report()
+            if self.running():
+                try:  # what the output showed when the test failed, before it goes
+                    x11.screenshot("failure-on-output")
+                except x11.X11Error:
+                    pass
         self.stop()
         shutil.rmtree(self.runtime, ignore_errors=True)
 
@@ -75,6 +78,7 @@ class Compositor:
             time.sleep(0.1)
         # With no window manager the keyboard goes to the window under the pointer.
         self.home_pointer()
+        self.log_start = os.path.getsize(self.log_path)  # what follows its start-up banner
 
     @staticmethod
     def home_pointer() -> None:
@@ -96,6 +100,23 @@ class Compositor:
         """The environment of a Qt program that is to run on this compositor only."""
         return {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": self.socket,
                 "XDG_RUNTIME_DIR": self.runtime, "XDG_SESSION_TYPE": "wayland", "DISPLAY": ""}
+
+    def report(self, lines: int = 40) -> None:
+        """Says whether weston is still up and what it logged last, so that a test that fails
+        because a client lost its connection can be read from the test's output alone: a
+        crash of weston's shows as its signal and backtrace there."""
+        if self.proc is None:
+            return
+        state = "running" if self.running() else f"ended with status {self.proc.returncode}"
+        try:
+            with open(self.log_path, "rb") as f:
+                f.seek(self.log_start)
+                tail = f.read().decode("utf-8", "replace").splitlines()[-lines:]
+        except OSError as e:
+            tail = [f"(no log: {e})"]
+        print(f"weston: {state}; its log since start-up ({self.log_path}), last lines:",
+              flush=True)
+        print("\n".join(tail) or "(nothing)", flush=True)
 
     def running(self) -> bool:
         return self.proc is not None and self.proc.poll() is None

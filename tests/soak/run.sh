@@ -7,7 +7,7 @@
 #                  builds it)
 #   ARTIFACTS_DIR  default build-asan/artifacts/soak: soak.log (the report each minute),
 #                  program-N.log (each run's output), hang-N.txt (gdb backtraces)
-# environment: QV_SOAK_MINUTES, QV_SEED
+# environment: QV_SOAK_MINUTES, QV_SEED, QV_SOAK_END (x_input_soak.py says what each does)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"

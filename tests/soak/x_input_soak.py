@@ -11,7 +11,9 @@ to an AT-SPI call within 5 s; a gdb backtrace of every thread is saved) and the 
 resident memory. A program that ended is started again and the run goes on.
 
 usage (inside tests/e2e/lib/session.sh): x_input_soak.py PROGRAM
-environment: QV_SOAK_MINUTES (default 30), QV_SEED (default: from the clock)
+environment: QV_SOAK_MINUTES (default 30), QV_SEED (default: from the clock), QV_SOAK_END
+(`kill`: at the end every window closes and the program is killed, so that a heap profiler
+run with it keeps what was still allocated, in the same state for runs of any length)
 """
 
 from __future__ import annotations
@@ -541,6 +543,34 @@ class Soak:
         x11.key("alt+F4", settle=0.3)
 
     def end_run(self) -> None:
+        if os.environ.get("QV_SOAK_END") == "kill":
+            self.close_all_and_kill()
+        else:
+            self.close_frame()
+
+    def close_all_and_kill(self) -> None:
+        """Menus, dialogs and every window in the client area closed, a few seconds for what
+        they leave to go, then SIGKILL: what is still allocated then is what the program
+        holds with nothing open. Two runs of one seed and different lengths, each under a
+        heap profiler (heaptrack), then differ by what the longer one gained."""
+        for _ in range(3):
+            x11.key("Escape", settle=0.2)
+        for _ in range(4 * MAX_SHEETS):
+            if not self.prog.running() or not self.sheets():
+                break
+            try:
+                self.keep_in_front()
+            except (x11.X11Error, subprocess.TimeoutExpired):
+                pass
+            x11.key("ctrl+F4", settle=0.4)
+        time.sleep(8)
+        if self.prog.running():
+            self.say(f"{len(self.sheets())} windows left open; resident memory "
+                     f"{self.rss_kb() / 1024:.1f} MB; killed")
+            self.prog.proc.kill()
+            self.prog.proc.wait()
+
+    def close_frame(self) -> None:
         """The window manager's close on the frame, as a user ends the day: dialogs and menus
         in the way are closed first (Alt+F4 on each), then the frame; the program must end
         with status 0."""

@@ -146,6 +146,8 @@ def check_typed_ahead(t, prog, frame) -> None:
             x11.key("alt+f", "n", "Return", settle=0.2)
         finally:
             os.kill(prog.proc.pid, signal.SIGCONT)
+        time.sleep(1.0)
+        x11.key("Escape", "Escape", settle=0)  # any menu weston did take is left open
         prog.wait(lambda: not ui.any_menu_open(frame), 10, what="the menus to be closed")
     time.sleep(0.5)
     t.check(prog.running(), "the program goes on", prog.log()[-400:])

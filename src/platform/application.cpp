@@ -13,6 +13,7 @@
 #include "kept_icons_style.h"
 #include "late_key_events.h"
 #include "lifetime.h"
+#include "painting_threads.h"
 #include "platform/events.h"
 #include "platform/standard_globals.h"
 #include "platform/window.h"
@@ -95,6 +96,7 @@ void prepareApplication() {
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
   keepAccessKeysWithScreenReader();
   holdKeysTypedAheadOfMenus();
+  keepPaintingThreads();
 }
 
 Ref<Application> startApplication(Application* app) {

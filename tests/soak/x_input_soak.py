@@ -106,6 +106,9 @@ class Soak:
         self.exit_rects: list[tuple[int, int, int, int]] | None = None
         self.log_offset = 0
         self.rss_samples: list[int] = []  # this minute's readings of resident memory, kB
+        self.threads_seen: set[str] = set()  # the running program's threads seen so far
+        self.threads_started = 0  # threads first seen this minute
+        self.threads_now = 0
         self.out = os.path.join(x11.artifacts_dir(), "soak.log")
 
     # --- reporting ------------------------------------------------------------------
@@ -124,6 +127,20 @@ class Soak:
         rss = self.rss_kb()
         if rss:
             self.rss_samples.append(rss)
+        self.sample_threads()
+
+    def sample_threads(self) -> None:
+        # Every thread a program starts maps a stack (under the sanitizer, its shadow and a
+        # stack for the frames it checks too): threads that come and go make resident memory
+        # swing. Seen at each reading, so one that lives between two readings is missed.
+        try:
+            tids = set(os.listdir(f"/proc/{self.prog.pid}/task"))
+        except (OSError, AttributeError):
+            return
+        if self.threads_seen:
+            self.threads_started += len(tids - self.threads_seen)
+        self.threads_seen |= tids
+        self.threads_now = len(tids)
 
     def minute_report(self, minute: int) -> None:
         # A single reading depends on what the last seconds freed (under the sanitizer, what
@@ -153,8 +170,10 @@ class Soak:
         self.say(f"minute {minute}: actions {self.actions}, crashes {self.crashes}, "
                  f"sanitizer reports {self.sanitizer_reports}, hangs {self.hangs}, "
                  f"normal ends {self.exits}, runs {self.runs}, rss {memory}, "
+                 f"threads {self.threads_now} ({self.threads_started} new), "
                  f"sheets open {len(self.sheets())}, text box {self.text_size()}, "
                  f"frame brought back {self.fronted} times")
+        self.threads_started = 0
 
     def rss_kb(self) -> int:
         try:
@@ -244,6 +263,8 @@ class Soak:
         self.frame_state = ""
         self.log_offset = 0
         self.rss_samples = []
+        self.threads_seen = set()
+        self.threads_started = 0
         self.wid = self.prog.window("Frame", timeout=60)
         x11.wait_maximized(self.wid)
         self.frame = atspi.frame(self.prog.app, "Frame", timeout=30)

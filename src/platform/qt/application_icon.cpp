@@ -47,9 +47,11 @@ class DrawnIconEngine final : public QIconEngine {
     return pixmap;
   }
 
-  // The sizes a window system asks for when it wants them all.
+  // The sizes a window system gets when it wants them all: those the toolkit gives for a
+  // scalable icon. Each window the program creates, every menu and tooltip included, sends
+  // the X server all of them; a 256-pixel size would be 256 of its 352 kB.
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
   }
 
   QIconEngine* clone() const override { return new DrawnIconEngine; }

@@ -96,7 +96,7 @@ void prepareApplication() {
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
   keepAccessKeysWithScreenReader();
   holdKeysTypedAheadOfMenus();
-  keepPaintingThreads();
+  limitPaintingThreads();
 }
 
 Ref<Application> startApplication(Application* app) {

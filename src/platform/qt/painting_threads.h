@@ -5,8 +5,7 @@
 
 namespace rt {
 
-// Keeps a few of the toolkit's painting threads for the whole run instead of letting the
-// pool start and end them as painting comes and goes (painting_threads.cpp says why).
-void keepPaintingThreads();
+// Holds the toolkit's pool of painting threads to a few (painting_threads.cpp says why).
+void limitPaintingThreads();
 
 }  // namespace rt

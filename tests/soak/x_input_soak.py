@@ -800,6 +800,12 @@ class Soak:
                 late = sum(sample[2] for sample in longest[-5:]) / 5
                 growth += (f", the last five minutes against minutes 5 to 9 "
                            f"{(late - early) * 100.0 / early:+.1f} %")
+                # The fifth minute alone is one median, which under the sanitizer lands
+                # anywhere within a few per cent: each minute is also given against the
+                # mean of minutes 5 to 9.
+                spread = [(sample[2] - early) * 100.0 / early for sample in longest[4:]]
+                growth += (f", each minute against that mean {min(spread):+.1f} to "
+                           f"{max(spread):+.1f} %")
             if longest[4][5]:
                 growth += f" (anonymous {change(5):+.1f} %)"
             if longest[4][3]:

@@ -95,8 +95,9 @@ class Soak:
         self.exits = 0
         self.runs = 0
         # (minute, run, resident kB, heap in use kB or 0, sanitizer's stack store kB or 0,
-        #  anonymous resident kB, the sanitizer's allocator resident kB or 0)
-        self.memory: list[tuple[int, int, int, int, int, int, int]] = []
+        #  anonymous resident kB, the sanitizer's allocator resident kB or 0, its shadow
+        #  resident kB or 0)
+        self.memory: list[tuple[int, int, int, int, int, int, int, int]] = []
         self.recent: list[str] = []
         self.selections = Selections()
         self.prog = None
@@ -150,10 +151,11 @@ class Soak:
         self.rss_samples = []
         rss = samples[len(samples) // 2] if samples else 0
         heap, depot, allocator = self.sanitizer_memory()
+        shadow = self.shadow_kb() if heap else 0
         parts = self.rss_parts_kb()
         anon = dict(parts).get("anon", 0)
         if rss:
-            self.memory.append((minute, self.runs, rss, heap, depot, anon, allocator))
+            self.memory.append((minute, self.runs, rss, heap, depot, anon, allocator, shadow))
         memory = (f"{rss / 1024:.1f} MB (median of {len(samples)} readings, "
                   f"{samples[0] / 1024:.1f} to {samples[-1] / 1024:.1f})" if rss else "-")
         if parts:
@@ -161,7 +163,7 @@ class Soak:
         if heap:
             memory += (f" (heap in use {heap / 1024:.1f} MB, the sanitizer's store of "
                        f"allocation stacks {depot / 1024:.0f} MB, its allocator resident "
-                       f"{allocator / 1024:.0f} MB)")
+                       f"{allocator / 1024:.0f} MB, its shadow {shadow / 1024:.1f} MB)")
         if minute % 5 == 1:
             try:
                 x11.screenshot(f"minute-{minute}")
@@ -200,6 +202,28 @@ class Soak:
         except (OSError, AttributeError, ValueError):
             return []
         return parts
+
+    # Where AddressSanitizer keeps its shadow on x86-64: a byte for every eight bytes of the
+    # program's memory, below and above the gap it leaves unmapped.
+    SHADOW_RANGES = ((0x00007FFF8000, 0x00008FFF7000), (0x02008FFF7000, 0x10007FFF8000))
+
+    def shadow_kb(self) -> int:
+        """The resident memory of the sanitizer's shadow, kB. The allocator maps more memory
+        for a size of block whenever that size reaches a new peak and never unmaps it; the
+        shadow of what it mapped stays resident even after the pages themselves are given
+        back, so it rises with each new peak and does not come down."""
+        total, inside = 0, False
+        try:
+            with open(f"/proc/{self.prog.pid}/smaps") as f:
+                for line in f:
+                    if line[0] in "0123456789abcdef" and "-" in line.split(" ", 1)[0]:
+                        start = int(line.split("-", 1)[0], 16)
+                        inside = any(lo <= start < hi for lo, hi in self.SHADOW_RANGES)
+                    elif inside and line.startswith("Rss:"):
+                        total += int(line.split()[1])
+        except (OSError, AttributeError, ValueError):
+            return 0
+        return total
 
     def sanitizer_memory(self) -> tuple[int, int, int]:
         """For a sanitizer build: the heap the program holds, as AddressSanitizer counts it,
@@ -780,7 +804,7 @@ class Soak:
     def summary(self) -> None:
         # Memory is compared within one run of the program (a run that ended starts afresh):
         # the longest run, from its fifth minute to its last.
-        runs: dict[int, list[tuple[int, int, int, int, int, int, int]]] = {}
+        runs: dict[int, list[tuple[int, int, int, int, int, int, int, int]]] = {}
         for sample in self.memory:
             runs.setdefault(sample[1], []).append(sample)
         longest = max(runs.values(), key=len, default=[])
@@ -823,6 +847,11 @@ class Soak:
                     growth += (f", {(last - first) * 100.0 / first:+.1f} % without the stack "
                                f"store and the allocator's spare memory (the allocator "
                                f"resident {change(6):+.1f} %)")
+                if longest[4][7]:
+                    first, last = longest[4][2] - longest[4][7], longest[-1][2] - longest[-1][7]
+                    growth += (f", {(last - first) * 100.0 / first:+.1f} % without the "
+                               f"shadow (the shadow {longest[4][7] / 1024:.1f} to "
+                               f"{longest[-1][7] / 1024:.1f} MB)")
             growth += f" over the longest run ({len(longest)} minutes)"
         self.say(f"done: {self.actions} actions in {self.minutes:g} minutes (seed {self.seed}): "
                  f"{self.crashes} crashes, {self.sanitizer_reports} sanitizer reports, "

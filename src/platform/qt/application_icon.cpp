@@ -47,11 +47,14 @@ class DrawnIconEngine final : public QIconEngine {
     return pixmap;
   }
 
-  // The sizes a window system gets when it wants them all: those the toolkit gives for a
-  // scalable icon. Each window the program creates, every menu and tooltip included, sends
-  // the X server all of them; a 256-pixel size would be 256 of its 352 kB.
+  // The sizes a window system gets when it wants them all. Every window the program creates,
+  // each menu, context menu and tooltip included, converts all of them and sends them to the
+  // X server twice (when it is created and when its icon is set): 96 kB of icon data each
+  // time with a 128-pixel size, 32 kB without. Title bars, task bars and window switchers
+  // draw the icon at 16 to 64 pixels; a desktop that shows it larger takes the installed
+  // scalable icon its desktop entry names.
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+    return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
   }
 
   QIconEngine* clone() const override { return new DrawnIconEngine; }

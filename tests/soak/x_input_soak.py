@@ -722,15 +722,12 @@ class Soak:
                "File/New/Untitled for Sheet 3", "主演/主演1/歌曲", "File/Open...",
                "File/Toolbars...", "Help/About...", "Help/Help Index"]
 
-    ARRANGE = ["Window/Cascade", "Window/Tile Horizontal", "Window/Tile Vertical",
-               "Window/Layer", "Window/Cascade"]
-
     def warm_up(self) -> None:
         """The run's first actions open what a working day has open at its busiest: sheets
         of each kind up to MAX_SHEETS, the menu tree with its text box filled to MAX_TEXT,
-        each dialog once (closed again by Escape) and each arrangement of the sheets. What
-        memory the program needs for them it then has from the first minute, and the random
-        walk of what is open cannot reach beyond it later. (The text matters to the sanitizer's allocator: each length
+        and each dialog once (closed again by Escape). What memory the program needs for
+        them it then has from the first minute, and the random walk of what is open cannot
+        reach beyond it later. (The text matters to the sanitizer's allocator: each length
         of text passes through blocks of its own size, which it keeps apart.)"""
         for path in self.WARM_UP:
             self.note(f"warm-up: menu {path} by mouse")
@@ -754,17 +751,6 @@ class Soak:
             except (atspi.AtspiError, GLib.Error, x11.X11Error):
                 x11.key("Escape", settle=0.1)
                 break
-        # Every arrangement of the full set of sheets once. Overlapping sheets are painted
-        # under clips of many rectangles, and the toolkit's buffers for such a clip grow with
-        # the rectangles and the height: the largest blocks the program asks for, and under
-        # the sanitizer the size of block whose peak decides its memory.
-        for path in self.ARRANGE:
-            self.note(f"warm-up: menu {path} by mouse")
-            try:
-                ui.choose(self.scr, self.frame, path, settle=0.5)
-            except (atspi.AtspiError, GLib.Error, x11.X11Error):
-                x11.key("Escape", settle=0.1)
-            self.check_alive()
         self.say(f"warm-up done: {len(self.sheets())} sheets open")
 
     def fill_text_box(self) -> None:

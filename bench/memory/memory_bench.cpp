@@ -7,7 +7,7 @@
 // N defaults to 10,000, W to 100, PERCENT to 2. Exit status 1 when the growth from cycle W to
 // cycle N is above PERCENT, or a check failed. --bare runs the same cycles on bare
 // QMdiSubWindows in a QMdiArea as the baseline. --pixmap-cache-kib bounds Qt's pixmap cache
-// (10 MiB by default), to tell growth of the program from a cache filling up.
+// further (the program holds it at 1 MiB), to tell growth of the program from a cache filling up.
 
 #include <QAction>
 #include <QApplication>

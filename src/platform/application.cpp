@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -97,6 +98,12 @@ void prepareApplication() {
   keepAccessKeysWithScreenReader();
   holdKeysTypedAheadOfMenus();
   limitPaintingThreads();
+  // Fusion keeps the small pictures it draws (tree arrows, scroll bar parts, menu frames) in
+  // the pixmap cache under keys that hold the widget's palette, and every widget given colours
+  // of its own has a palette of its own: each new sheet adds pictures nothing asks for again
+  // once it closes, and Qt 6.4 drops them only when the cache is full (10 MB by default). A
+  // screen's worth is 100 kB at most.
+  QPixmapCache::setCacheLimit(1024);  // kB
 }
 
 Ref<Application> startApplication(Application* app) {

@@ -16,12 +16,12 @@
 #include <optional>
 #include <vector>
 
-#include "accessible_views.h"
-#include "control_view.h"
-#include "qt_text.h"
-#include "text_edit.h"
-#include "units.h"
-#include "window_host.h"
+#include "platform/qt/controls/control_view.h"
+#include "platform/qt/controls/text_edit.h"
+#include "platform/qt/core/qt_text.h"
+#include "platform/qt/look/units.h"
+#include "platform/qt/windows/accessible_views.h"
+#include "platform/qt/windows/window_host.h"
 
 namespace rt {
 

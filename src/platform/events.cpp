@@ -5,7 +5,7 @@
 #include <QObject>
 #include <deque>
 
-#include "lifetime.h"
+#include "platform/qt/core/lifetime.h"
 
 namespace rt {
 

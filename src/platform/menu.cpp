@@ -3,12 +3,12 @@
 #include <QKeySequence>
 #include <algorithm>
 
-#include "frame_chrome.h"
-#include "host_access.h"
-#include "menu_style.h"
-#include "menu_view.h"
 #include "platform/codes.h"
-#include "qt_text.h"
+#include "platform/qt/core/qt_text.h"
+#include "platform/qt/frame/frame_chrome.h"
+#include "platform/qt/menus/menu_style.h"
+#include "platform/qt/menus/menu_view.h"
+#include "platform/qt/windows/host_access.h"
 
 namespace rt {
 

@@ -4,9 +4,9 @@
 #include <QDialog>
 #include <QMessageBox>
 
-#include "modal_hooks.h"
+#include "platform/qt/core/modal_hooks.h"
+#include "platform/qt/core/qt_text.h"
 #include "platform/window.h"
-#include "qt_text.h"
 
 namespace rt {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "anchor_pool.h"
-#include "lifetime.h"
+#include "platform/qt/core/anchor_pool.h"
+#include "platform/qt/core/lifetime.h"
 
 namespace rt {
 

@@ -8,13 +8,13 @@
 #include <QWidget>
 #include <map>
 
-#include "bounded_wait.h"
-#include "paper_sizes.h"
-#include "print_hooks.h"
-#include "print_messages.h"
-#include "print_server.h"
-#include "print_setup_dialog.h"
-#include "qt_text.h"
+#include "platform/qt/core/qt_text.h"
+#include "platform/qt/printing/bounded_wait.h"
+#include "platform/qt/printing/paper_sizes.h"
+#include "platform/qt/printing/print_hooks.h"
+#include "platform/qt/printing/print_messages.h"
+#include "platform/qt/printing/print_server.h"
+#include "platform/qt/printing/print_setup_dialog.h"
 
 namespace rt {
 

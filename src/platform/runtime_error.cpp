@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "error_report.h"
-#include "lifetime.h"
+#include "platform/qt/core/error_report.h"
+#include "platform/qt/core/lifetime.h"
 
 namespace rt {
 

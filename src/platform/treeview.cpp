@@ -9,11 +9,11 @@
 #include <limits>
 #include <vector>
 
-#include "accessible_views.h"
-#include "control_view.h"
-#include "qt_text.h"
-#include "treeview_counters.h"
-#include "units.h"
+#include "platform/qt/controls/control_view.h"
+#include "platform/qt/controls/treeview_counters.h"
+#include "platform/qt/core/qt_text.h"
+#include "platform/qt/look/units.h"
+#include "platform/qt/windows/accessible_views.h"
 
 namespace rt {
 

@@ -6,15 +6,15 @@
 #include <QPalette>
 #include <memory>
 
-#include "close_routing.h"
-#include "frame_chrome.h"
-#include "mdi_layout.h"
-#include "print_hooks.h"
-#include "qt_text.h"
-#include "units.h"
-#include "widget_windows.h"
-#include "window_host.h"
-#include "window_properties.h"
+#include "platform/qt/core/qt_text.h"
+#include "platform/qt/frame/frame_chrome.h"
+#include "platform/qt/look/units.h"
+#include "platform/qt/mdi/mdi_layout.h"
+#include "platform/qt/printing/print_hooks.h"
+#include "platform/qt/windows/close_routing.h"
+#include "platform/qt/windows/widget_windows.h"
+#include "platform/qt/windows/window_host.h"
+#include "platform/qt/windows/window_properties.h"
 
 namespace rt {
 

@@ -9,11 +9,11 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
-#include "application_hooks.h"
-#include "frame_chrome.h"
-#include "lifetime.h"
-#include "widget_windows.h"
-#include "window_host.h"
+#include "platform/qt/core/application_hooks.h"
+#include "platform/qt/core/lifetime.h"
+#include "platform/qt/frame/frame_chrome.h"
+#include "platform/qt/windows/widget_windows.h"
+#include "platform/qt/windows/window_host.h"
 
 namespace rt {
 

@@ -8,21 +8,21 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 
-#include "close_routing.h"
-#include "control_view.h"
-#include "frame_chrome.h"
-#include "lifetime.h"
-#include "mdi_layout.h"
-#include "minimized_sheets.h"
-#include "modal_hooks.h"
+#include "platform/qt/controls/control_view.h"
+#include "platform/qt/core/lifetime.h"
+#include "platform/qt/core/modal_hooks.h"
+#include "platform/qt/core/qt_text.h"
+#include "platform/qt/frame/frame_chrome.h"
+#include "platform/qt/look/units.h"
+#include "platform/qt/mdi/mdi_layout.h"
+#include "platform/qt/mdi/minimized_sheets.h"
+#include "platform/qt/mdi/sheet_keys.h"
+#include "platform/qt/mdi/sub_window_pool.h"
+#include "platform/qt/windows/close_routing.h"
+#include "platform/qt/windows/widget_windows.h"
+#include "platform/qt/windows/window_geometry.h"
+#include "platform/qt/windows/window_host.h"
 #include "platform/standard_globals.h"
-#include "qt_text.h"
-#include "sheet_keys.h"
-#include "sub_window_pool.h"
-#include "units.h"
-#include "widget_windows.h"
-#include "window_geometry.h"
-#include "window_host.h"
 
 namespace rt {
 

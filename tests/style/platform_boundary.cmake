@@ -45,7 +45,7 @@ compile(public_face builds "${text}")
 compile(qt_header refused "#include <QWidget>")
 compile(qt_header_by_module refused "#include <QtCore/QObject>")
 compile(qt_side_by_name refused "#include \"window_host.h\"")
-compile(qt_side_by_path refused "#include \"platform/qt/error_report.h\"")
+compile(qt_side_by_path refused "#include \"platform/qt/core/error_report.h\"")
 
 file(GLOB_RECURSE users ${SOURCE_DIR}/tests/*.cpp ${SOURCE_DIR}/tests/*.h
      ${SOURCE_DIR}/bench/*.cpp ${SOURCE_DIR}/bench/*.h)

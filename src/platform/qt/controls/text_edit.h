@@ -1,0 +1,54 @@
+#pragma once
+// The Qt side of a multi-line edit. Private to the platform layer.
+//
+// Its text, as set and as read, keeps lines apart with CR LF (UTF-8); Qt keeps paragraphs.
+//
+// What a paste brings comes from another program (the X primary selection under a middle
+// click, the clipboard under Ctrl+V and Shift+Insert, a drop): it may be missing, empty, a
+// picture, or of a type nobody reads. Qt's own insertion path reads such payloads unguarded and
+// has been seen to crash on a middle click with no selection owner. Every one of those ways
+// ends in insertFromMimeData; here it takes plain text only and inserts nothing otherwise.
+
+#include "platform/qt/core/qt_side.h"
+
+#include <QPlainTextEdit>
+#include <string>
+
+class QMimeData;
+
+namespace rt {
+
+class TextEdit : public QPlainTextEdit {
+ public:
+  TextEdit();
+
+  // The text with CR LF between lines.
+  std::string text() const;
+  // Sets the text. A text that extends the one shown (a script adding lines one by one) grows
+  // in place: laying out the whole text anew on every addition takes seconds once it is large.
+  // Either way the result is the same, and no step of it can be undone.
+  void setText(const std::string& text);
+
+  // Whether `text`, once set, reads back exactly as it was set (CR LF between lines, none of
+  // the characters the document keeps otherwise).
+  static bool readsBackAsSet(const std::string& text);
+
+  // The plain text a payload brings, with line breaks as the edit keeps them; empty when it
+  // brings none (no payload, no text, a picture).
+  static QString pastedText(const QMimeData* source);
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  void appendInPlace(const QString& tail);
+
+  // The text as text() reads it, kept while nobody else changes the document; a text that
+  // extends it is appended in place.
+  mutable std::string shown_;
+  mutable bool shownKnown_ = false;
+  bool settingText_ = false;
+};
+
+}  // namespace rt

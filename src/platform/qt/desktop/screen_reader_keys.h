@@ -1,0 +1,17 @@
+#pragma once
+// The keyboard's round trip through a screen reader: each key goes to the AT-SPI registry first,
+// and reaches the program only when no screen reader kept it. Private to the platform layer.
+
+#include "platform/qt/core/qt_side.h"
+
+class QEvent;
+class QObject;
+
+namespace rt {
+
+// Called first for every event the application dispatches (its notify()). Answers true when
+// `event` is a key from the window system that waits for the screen reader's answer; it is
+// handed to the program afterwards, unless the screen reader keeps it.
+bool holdKeyForScreenReader(QObject* receiver, QEvent* event);
+
+}  // namespace rt

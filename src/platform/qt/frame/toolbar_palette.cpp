@@ -1,0 +1,261 @@
+#include "toolbar_palette.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+#include "floating_keyboard.h"
+#include "frame_chrome.h"
+#include "palette_hints.h"
+#include "platform/qt/windows/accessible_views.h"
+
+namespace rt {
+
+namespace {
+
+QFont titleFont(const QWidget* widget) {
+  QFont bold = widget->font();
+  bold.setBold(true);
+  return bold;
+}
+
+// The close box's cross, drawn in the button's text colour so that it shows in every style.
+QIcon crossIcon(const QSize& size, const QColor& colour) {
+  QPixmap pixmap(size * 2);
+  pixmap.setDevicePixelRatio(2);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
+  const QRectF box(1, 1, size.width() - 2, size.height() - 2);
+  painter.drawLine(box.topLeft(), box.bottomRight());
+  painter.drawLine(box.topRight(), box.bottomLeft());
+  return QIcon(pixmap);
+}
+
+// Where the window system places windows itself, the palette asks it to move them.
+bool placesWindowsItself() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// The palette's caption: its title, drawn as an active window's, and the close box. The mouse
+// on it moves the palette, as a title bar does.
+class PaletteTitleBar : public QWidget {
+ public:
+  PaletteTitleBar(ToolbarPalette* palette) : QWidget(palette), palette_(palette) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 1, 1, 1);
+    layout->addStretch(1);
+    close_ = new QToolButton(this);
+    close_->setObjectName("paletteCloseBox");
+    close_->setFocusPolicy(Qt::NoFocus);
+    close_->setAccessibleName(QStringLiteral("Close"));
+    const int side = QFontMetrics(titleFont(this)).height();
+    close_->setFixedSize(side, side);
+    close_->setIconSize(QSize(side - 6, side - 6));
+    close_->setIcon(crossIcon(close_->iconSize(), close_->palette().color(QPalette::ButtonText)));
+    layout->addWidget(close_);
+    connect(close_, &QToolButton::clicked, this, [this] { palette_->closeByUser(); });
+    setAutoFillBackground(false);
+  }
+  QToolButton* closeBox() const { return close_; }
+  QSize minimumSizeHint() const override {
+    const QFontMetrics metrics(titleFont(this));
+    return QSize(metrics.horizontalAdvance(palette_->windowTitle()) + close_->width() + 24,
+                 close_->height() + 2);
+  }
+  QSize sizeHint() const override { return minimumSizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().brush(QPalette::Active, QPalette::Highlight));
+    painter.setFont(titleFont(this));
+    painter.setPen(palette().color(QPalette::Active, QPalette::HighlightedText));
+    const QRect text = rect().adjusted(4, 0, -close_->width() - 4, 0);
+    painter.drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter,
+        painter.fontMetrics().elidedText(palette_->windowTitle(), Qt::ElideRight, text.width()));
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton)
+      return QWidget::mousePressEvent(event);
+    if (placesWindowsItself() && palette_->windowHandle()) {
+      palette_->windowHandle()->startSystemMove();
+      return;
+    }
+    // The pointer as the display server has it: the event's global position is worked out from
+    // where Qt last heard the window was, which lags behind while the window moves with the
+    // pointer (a drop would then be judged a step short of where the pointer let go).
+    pressedAt_ = QCursor::pos();
+    // Where in the palette it was taken hold of, from the press itself: the palette's own
+    // position as Qt knows it can be stale (see showEvent).
+    grabOffset_ = mapTo(palette_, event->position().toPoint());
+    pressed_ = true;
+    dragging_ = false;
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (!pressed_ || !(event->buttons() & Qt::LeftButton))
+      return;
+    const QPoint pointer = QCursor::pos();
+    if (!dragging_ && (pointer - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+      return;
+    dragging_ = true;
+    palette_->dragTo(pointer - grabOffset_);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || !pressed_)
+      return;
+    pressed_ = false;
+    if (dragging_) {
+      dragging_ = false;
+      palette_->dropAt(QCursor::pos());
+    }
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton)
+      return;
+    pressed_ = false;
+    palette_->dockAgain();
+  }
+
+ private:
+  ToolbarPalette* palette_;
+  QToolButton* close_ = nullptr;
+  QPoint pressedAt_;
+  QPoint grabOffset_;
+  bool pressed_ = false;
+  bool dragging_ = false;
+};
+
+}  // namespace
+
+ToolbarPalette::ToolbarPalette(QWidget* frame, FrameChrome* chrome)
+    // A tool window of the frame: the window manager keeps it above the frame and gives it no
+    // buttons of its own; the palette draws its caption and its one close box itself.
+    : QFrame(frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      chrome_(chrome) {
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(2);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(1);
+  auto* title = new PaletteTitleBar(this);
+  titleBar_ = title;
+  closeBox_ = title->closeBox();
+  layout->addWidget(titleBar_);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  settle_.setSingleShot(true);
+  settle_.setInterval(300);
+  connect(&settle_, &QTimer::timeout, this, &ToolbarPalette::checkPosition);
+  // Showing it must not take the keyboard from the dialog that floated it.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  // A Wayland compositor gives it the keyboard all the same: there it hands the keyboard back.
+  // (On X the window manager keeps the keyboard off a window that does not accept focus.)
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    leaveKeyboardToOwner(this);
+  // A window of its own, not a filler, to a screen reader.
+  a11y::setRole(this, QAccessible::Window);
+}
+
+void ToolbarPalette::hold(QToolBar* bar) {
+  layout()->addWidget(bar);
+  bar->setMovable(false);  // no handle: the title bar is what moves the palette
+  bar->setOrientation(Qt::Horizontal);
+  bar->show();
+  fit();
+}
+
+void ToolbarPalette::setTitle(const QString& title) {
+  setWindowTitle(title);
+  titleBar_->updateGeometry();
+  titleBar_->update();
+  fit();
+}
+
+void ToolbarPalette::fit() {
+  setMinimumWidth(0);
+  setMinimumWidth(minimumSizeHint().width());
+  adjustSize();
+  setFixedSize(sizeHint());
+}
+
+void ToolbarPalette::moveOnScreen(const QPoint& corner) {
+  QScreen* screen = QGuiApplication::screenAt(corner + QPoint(width() / 2, 0));
+  if (!screen && parentWidget())
+    screen = parentWidget()->screen();
+  if (!screen) {
+    move(corner);
+    return;
+  }
+  // Its title bar never leaves the screen, so the user can always take hold of it.
+  const QRect room = screen->availableGeometry();
+  const int x = std::clamp(corner.x(), room.left(), std::max(room.left(), room.right() - width()));
+  const int y = std::clamp(corner.y(), room.top(), std::max(room.top(), room.bottom() - height()));
+  move(x, y);
+}
+
+void ToolbarPalette::dragTo(const QPoint& corner) {
+  moveOnScreen(corner);
+}
+
+void ToolbarPalette::dropAt(const QPoint& pointer) {
+  if (chrome_)
+    chrome_->dockIfOnEdge(pointer);
+}
+
+void ToolbarPalette::dockAgain() {
+  if (chrome_)
+    chrome_->dockWhereItWas();
+}
+
+void ToolbarPalette::closeByUser() {
+  close();
+}
+
+void ToolbarPalette::showEvent(QShowEvent* event) {
+  // The native window exists now and is not yet mapped: the hints are in place before the
+  // window manager first looks.
+  restrictWindowManagerActions(this);
+  QFrame::showEvent(event);
+  settle_.start();  // see moveEvent
+}
+
+void ToolbarPalette::moveEvent(QMoveEvent* event) {
+  QFrame::moveEvent(event);
+  // Under load, openbox maps a palette where it was asked to, but Qt may take the position of
+  // the window inside the window manager's frame, (0, 0), for its own: pointer positions and
+  // what a screen reader is told are then off by that much. Once the palette has come to rest,
+  // Qt is told where the display has it.
+  settle_.start();
+}
+
+void ToolbarPalette::checkPosition() {
+  QPoint onDisplay;
+  QWindow* window = windowHandle();
+  if (window && isVisible() && positionOnDisplay(this, &onDisplay) &&
+      onDisplay != window->position())
+    window->setPosition(onDisplay);
+}
+
+void ToolbarPalette::closeEvent(QCloseEvent* event) {
+  // Closing the palette hides the toolbar, as hiding it from the Toolbars dialog would.
+  event->accept();
+  if (chrome_)
+    chrome_->setToolbarVisible(false);
+}
+
+}  // namespace rt

@@ -1,0 +1,53 @@
+#pragma once
+// The frame's toolbar while it floats: a small tool palette above the frame, with a title bar of
+// its own (the application's toolbar title and a close box, nothing else). Dragging the title
+// moves it; dropping it on an edge of the frame, or double-clicking the title, docks the toolbar
+// again. Private to the platform layer.
+
+#include "platform/qt/core/qt_side.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+
+class QToolButton;
+
+namespace rt {
+
+class FrameChrome;
+
+class ToolbarPalette : public QFrame {
+ public:
+  ToolbarPalette(QWidget* frame, FrameChrome* chrome);
+
+  // Takes the toolbar in and sizes itself to it and to its title.
+  void hold(QToolBar* bar);
+  void setTitle(const QString& title);
+  // Fits the palette to its toolbar and title again (button texts on or off).
+  void fit();
+  // Moves the palette so that its top-left corner is at `corner`, kept on the screen.
+  void moveOnScreen(const QPoint& corner);
+  QWidget* titleBar() const { return titleBar_; }
+  QToolButton* closeBox() const { return closeBox_; }
+
+  // From the title bar: where the user drags and drops it, a double-click, the close box.
+  void dragTo(const QPoint& corner);
+  void dropAt(const QPoint& pointer);
+  void dockAgain();
+  void closeByUser();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void checkPosition();
+  QTimer settle_;  // runs from the last move until the palette is at rest
+  QPointer<FrameChrome> chrome_;
+  QWidget* titleBar_ = nullptr;
+  QToolButton* closeBox_ = nullptr;
+};
+
+}  // namespace rt

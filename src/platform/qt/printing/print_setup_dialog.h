@@ -1,0 +1,42 @@
+#pragma once
+// The printer setup dialog: the printer, its paper, the orientation and the number of copies,
+// with OK and Cancel. It prints nothing. Private to the platform layer.
+
+#include "platform/qt/core/qt_side.h"
+
+#include <QDialog>
+
+#include "print_server.h"
+#include "print_settings.h"
+
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+
+namespace rt {
+
+class PrintSetupDialog : public QDialog {
+  Q_OBJECT
+ public:
+  PrintSetupDialog(print_server::Printers printers, const PrintSettings& current,
+                   QWidget* parent = nullptr);
+  // The choice shown, as OK would keep it.
+  PrintSettings settings() const;
+
+ private:
+  void showPrinter(int index);
+
+  print_server::Printers printers_;
+  QComboBox* printer_;
+  QLabel* status_;
+  QComboBox* paper_;
+  QRadioButton* portrait_;
+  QRadioButton* landscape_;
+  QSpinBox* copies_;
+  QDialogButtonBox* buttons_;
+  std::string wantedPaper_;
+};
+
+}  // namespace rt

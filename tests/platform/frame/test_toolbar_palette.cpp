@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -205,6 +206,42 @@ class TestToolbarPalette : public QObject {
     QVERIFY(s.frame()->toolbarvisible.get().isTrue());
     QCOMPARE(alignmentOf(s), int(rt::AlignAtTop));
     QVERIFY(s.errors.empty());
+  }
+
+  // On its own, with no frame behind it, the palette tells whoever holds it what the user did:
+  // each gesture on its title bar raises its one signal, and nothing else happens to it.
+  void aPaletteOnItsOwnTellsItsOwnerBySignals_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("double-click on the title") << "double-click";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("drag and drop of the title") << "drop";
+  }
+  void aPaletteOnItsOwnTellsItsOwnerBySignals() {
+    QFETCH(QString, gesture);
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    auto* palette = new rt::ToolbarPalette(&owner);
+    palette->hold(new QToolBar);
+    palette->show();
+    QVERIFY(QTest::qWaitForWindowExposed(palette));
+    QSignalSpy docks(palette, &rt::ToolbarPalette::dockRequested);
+    QSignalSpy drops(palette, &rt::ToolbarPalette::droppedAt);
+    QSignalSpy closes(palette, &rt::ToolbarPalette::closed);
+    const QPoint grip(20, 6);
+    const QPoint target = palette->titleBar()->mapToGlobal(grip) + QPoint(60, 40);
+    if (gesture == "double-click")
+      QTest::mouseDClick(palette->titleBar(), Qt::LeftButton, Qt::NoModifier, grip);
+    else if (gesture == "close box")
+      QTest::mouseClick(palette->closeBox(), Qt::LeftButton);
+    else
+      qvtest::dragWithMouse(palette->titleBar(), palette->titleBar()->mapToGlobal(grip), target);
+    QCOMPARE(docks.count(), gesture == "double-click" ? 1 : 0);
+    QCOMPARE(closes.count(), gesture == "close box" ? 1 : 0);
+    QCOMPARE(drops.count(), gesture == "drop" ? 1 : 0);
+    if (gesture == "drop")
+      QCOMPARE(drops.first().first().toPoint(), target);
+    QCOMPARE(palette->isVisible(), gesture != "close box");
   }
 };
 

@@ -65,8 +65,14 @@ void FrameChrome::dock(Qt::ToolBarArea area) {
 }
 
 void FrameChrome::floatOut() {
-  if (!floating_)
-    floating_ = new ToolbarPalette(main_, this);
+  if (!floating_) {
+    floating_ = new ToolbarPalette(main_);
+    QObject::connect(floating_, &ToolbarPalette::droppedAt, this,
+                     [this](const QPoint& pointer) { dockIfOnEdge(pointer); });
+    QObject::connect(floating_, &ToolbarPalette::dockRequested, this, [this] { dockWhereItWas(); });
+    QObject::connect(floating_, &ToolbarPalette::closed, this,
+                     [this] { setToolbarVisible(false); });
+  }
   Ref<Application> app = GetApplication();
   floating_->setTitle(app.isValid() ? qs(app->toolbarframetitle) : QString());
   if (!floatingNow_) {

@@ -18,7 +18,6 @@
 #include <algorithm>
 
 #include "floating_keyboard.h"
-#include "frame_chrome.h"
 #include "palette_hints.h"
 #include "platform/qt/windows/accessible_views.h"
 
@@ -68,7 +67,7 @@ class PaletteTitleBar : public QWidget {
     close_->setIconSize(QSize(side - 6, side - 6));
     close_->setIcon(crossIcon(close_->iconSize(), close_->palette().color(QPalette::ButtonText)));
     layout->addWidget(close_);
-    connect(close_, &QToolButton::clicked, this, [this] { palette_->closeByUser(); });
+    connect(close_, &QToolButton::clicked, palette_, &QWidget::close);
     setAutoFillBackground(false);
   }
   QToolButton* closeBox() const { return close_; }
@@ -122,14 +121,14 @@ class PaletteTitleBar : public QWidget {
     pressed_ = false;
     if (dragging_) {
       dragging_ = false;
-      palette_->dropAt(QCursor::pos());
+      emit palette_->droppedAt(QCursor::pos());
     }
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton)
       return;
     pressed_ = false;
-    palette_->dockAgain();
+    emit palette_->dockRequested();
   }
 
  private:
@@ -143,11 +142,10 @@ class PaletteTitleBar : public QWidget {
 
 }  // namespace
 
-ToolbarPalette::ToolbarPalette(QWidget* frame, FrameChrome* chrome)
+ToolbarPalette::ToolbarPalette(QWidget* frame)
     // A tool window of the frame: the window manager keeps it above the frame and gives it no
     // buttons of its own; the palette draws its caption and its one close box itself.
-    : QFrame(frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      chrome_(chrome) {
+    : QFrame(frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(2);
   auto* layout = new QVBoxLayout(this);
@@ -212,20 +210,6 @@ void ToolbarPalette::dragTo(const QPoint& corner) {
   moveOnScreen(corner);
 }
 
-void ToolbarPalette::dropAt(const QPoint& pointer) {
-  if (chrome_)
-    chrome_->dockIfOnEdge(pointer);
-}
-
-void ToolbarPalette::dockAgain() {
-  if (chrome_)
-    chrome_->dockWhereItWas();
-}
-
-void ToolbarPalette::closeByUser() {
-  close();
-}
-
 void ToolbarPalette::showEvent(QShowEvent* event) {
   // The native window exists now and is not yet mapped: the hints are in place before the
   // window manager first looks.
@@ -254,8 +238,7 @@ void ToolbarPalette::checkPosition() {
 void ToolbarPalette::closeEvent(QCloseEvent* event) {
   // Closing the palette hides the toolbar, as hiding it from the Toolbars dialog would.
   event->accept();
-  if (chrome_)
-    chrome_->setToolbarVisible(false);
+  emit closed();
 }
 
 }  // namespace rt

@@ -2,7 +2,7 @@
 // The frame's toolbar while it floats: a small tool palette above the frame, with a title bar of
 // its own (the application's toolbar title and a close box, nothing else). Dragging the title
 // moves it; dropping it on an edge of the frame, or double-clicking the title, docks the toolbar
-// again. Private to the platform layer.
+// again. It tells its owner through its signals. Private to the platform layer.
 
 #include "platform/qt/core/qt_side.h"
 
@@ -15,11 +15,11 @@ class QToolButton;
 
 namespace rt {
 
-class FrameChrome;
-
 class ToolbarPalette : public QFrame {
+  Q_OBJECT
+
  public:
-  ToolbarPalette(QWidget* frame, FrameChrome* chrome);
+  explicit ToolbarPalette(QWidget* frame);
 
   // Takes the toolbar in and sizes itself to it and to its title.
   void hold(QToolBar* bar);
@@ -31,11 +31,16 @@ class ToolbarPalette : public QFrame {
   QWidget* titleBar() const { return titleBar_; }
   QToolButton* closeBox() const { return closeBox_; }
 
-  // From the title bar: where the user drags and drops it, a double-click, the close box.
+  // From the title bar: where the user drags it to.
   void dragTo(const QPoint& corner);
-  void dropAt(const QPoint& pointer);
-  void dockAgain();
-  void closeByUser();
+
+ signals:
+  // The user let go of the title bar with the pointer at `pointer` (global).
+  void droppedAt(const QPoint& pointer);
+  // A double-click on the title bar: the toolbar goes back where it was docked.
+  void dockRequested();
+  // The palette was closed (its close box, or the window manager): the toolbar is hidden.
+  void closed();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -45,7 +50,6 @@ class ToolbarPalette : public QFrame {
  private:
   void checkPosition();
   QTimer settle_;  // runs from the last move until the palette is at rest
-  QPointer<FrameChrome> chrome_;
   QWidget* titleBar_ = nullptr;
   QToolButton* closeBox_ = nullptr;
 };

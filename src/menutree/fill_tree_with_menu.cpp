@@ -28,9 +28,12 @@ rt::Integer fill_tree_with_menu(rt::Ref<rt::Menu>& mu, rt::Ref<rt::TreeView>& tv
   while (true) {
     for (rt::For loop_i(i, 1); loop_i.to(curr_total);) {
       // The bound is read again before every step: an item without children is skipped.
-      for (rt::For loop_j(j, 1); loop_j.to(rt::UpperBound(curr_item[i]->item));) {
-        // Past 32,767 items total_item turns negative and rs[total_item] raises the array
-        // bounds error.
+      // j never runs ahead of total_item: past 32,767 items total_item turns negative and
+      // rs[total_item] raises the array-bounds error, for a menu of any shape. Where all the
+      // items hang from the menu itself both wrap at the same step, which is let run so that
+      // the same error ends the fill.
+      for (rt::For loop_j(j, 1, rt::WrappedStepRuns);
+           loop_j.to(rt::UpperBound(curr_item[i]->item));) {
         total_item = total_item + 1;
         rs[total_item] = curr_item[i]->item[j];
         currsub_total = currsub_total + 1;

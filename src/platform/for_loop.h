@@ -6,7 +6,14 @@
 // A bound beyond the counter's range would make the counter wrap and the loop start over from the
 // most negative value, for ever: that step raises the counter-overflow error instead.
 //
+// A loop whose body can only fail with a wrapped counter (it indexes a list with it, or counts
+// alongside it in a counter that wraps no later) may let that one step run as the runtime's
+// integer arithmetic has it: the counter wraps, the body runs once with it and raises its own
+// error; a body that comes back still ends the loop with the counter-overflow error, so the loop
+// never starts over.
+//
 //   for (rt::For loop_i(i, 1); loop_i.to(curr_total);) { ... }
+//   for (rt::For loop_j(j, 1, rt::WrappedStepRuns); loop_j.to(bound);) { ... }
 
 #include <limits>
 #include <type_traits>
@@ -15,21 +22,33 @@
 
 namespace rt {
 
+enum PastTheRange { CounterOverflowAtTheStep, WrappedStepRuns };
+
 template <class N>
 class For {
  public:
-  For(N& counter, std::type_identity_t<N> first) : counter_(counter) { counter_ = first; }
+  For(N& counter, std::type_identity_t<N> first, PastTheRange past = CounterOverflowAtTheStep)
+      : counter_(counter), past_(past) {
+    counter_ = first;
+  }
   For(const For&) = delete;
   For& operator=(const For&) = delete;
 
   // True while the body is to run with the counter's current value.
   template <class B>
   bool to(const B& bound) {
+    if (wrapped_)
+      raise(CounterOverflow);
     if (started_) {
       if (!(counter_ < bound))
         return false;
-      if (counter_.value() == std::numeric_limits<typename N::rep>::max())
-        raise(CounterOverflow);
+      if (counter_.value() == std::numeric_limits<typename N::rep>::max()) {
+        if (past_ == CounterOverflowAtTheStep)
+          raise(CounterOverflow);
+        wrapped_ = true;
+        counter_ = counter_ + N(1);  // wraps to the most negative value
+        return true;
+      }
       counter_ = counter_ + N(1);
     }
     started_ = true;
@@ -38,7 +57,9 @@ class For {
 
  private:
   N& counter_;
+  PastTheRange past_;
   bool started_ = false;
+  bool wrapped_ = false;
 };
 
 }  // namespace rt

@@ -297,13 +297,14 @@ class TestFillAndWalk : public QObject {
     QCOMPARE(mttest::mirrorDifference(mu, *f.tv), std::string());
   }
 
-  // One more item and a 16-bit counter would wrap: the item counter to -32768, where the list
-  // index is out of bounds, or, with all items under one parent, the child index first, which the
-  // loop stops with the counter-overflow error. A runtime error rather than a wrong tree.
+  // One more item and the 16-bit item counter wraps to -32768, where the list index is out of
+  // bounds: the array-bounds error, whatever the menu's shape (with all items under the menu
+  // itself the child index wraps at the same item). A runtime error rather than a wrong tree.
   void fillOfMoreThan32767ItemsRaisesAnError_data() {
     QTest::addColumn<std::vector<int>>("shape");
     QTest::addColumn<int>("error");
-    QTest::newRow("flat") << mttest::flatShape(32768) << int(rt::CounterOverflow);
+    QTest::newRow("flat") << mttest::flatShape(32768) << int(rt::ArrayBounds);
+    QTest::newRow("flat, more") << mttest::flatShape(40000) << int(rt::ArrayBounds);
     QTest::newRow("deep") << mttest::deepShape(32768) << int(rt::ArrayBounds);
     QTest::newRow("bushy") << mttest::bushyShape(32768, 8) << int(rt::ArrayBounds);
     QTest::newRow("bushy, more") << mttest::bushyShape(40000, 8) << int(rt::ArrayBounds);

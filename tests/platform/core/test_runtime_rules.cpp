@@ -166,6 +166,39 @@ class TestRuntimeRules : public QObject {
     QCOMPARE(ran, runs);
   }
 
+  // A loop that lets its wrapping step run: the body runs once more, with the counter at
+  // -32768, and its own list error ends the script; a body that comes back ends the loop with
+  // the counter-overflow error instead of starting over.
+  void countingLoopsWhoseWrappedStepRuns_data() {
+    QTest::addColumn<qlonglong>("bound");
+    QTest::addColumn<bool>("indexes");  // the body indexes a list with the counter
+    QTest::addColumn<int>("runs");      // bodies entered
+    QTest::addColumn<int>("error");
+    QTest::newRow("to 32767") << 32767LL << true << 32767 << 0;
+    QTest::newRow("to 32768, indexing") << 32768LL << true << 32768 << int(rt::ArrayBounds);
+    QTest::newRow("to 32768, counting") << 32768LL << false << 32768 << int(rt::CounterOverflow);
+    QTest::newRow("to 65537, counting") << 65537LL << false << 32768 << int(rt::CounterOverflow);
+  }
+  void countingLoopsWhoseWrappedStepRuns() {
+    QFETCH(qlonglong, bound);
+    QFETCH(bool, indexes);
+    QFETCH(int, runs);
+    QFETCH(int, error);
+    rt::Array<rt::Long> list;
+    rt::Integer i = 0;
+    int ran = 0;
+    const int got = errorOf([&] {
+      for (rt::For loop_i(i, 1, rt::WrappedStepRuns); loop_i.to(rt::Long(bound));) {
+        ++ran;
+        if (indexes)
+          list[i] = 1;
+      }
+    });
+    QCOMPARE(got, error);
+    QCOMPARE(ran, runs);
+    QCOMPARE(i.value(), std::int16_t(runs == 32768 ? -32768 : 32767));
+  }
+
   void referencesAreChecked() {
     rt::Ref<Counter> none;
     QCOMPARE(errorOf([&] { none->total = 1; }), int(rt::NullObjectReference));

@@ -1,8 +1,10 @@
 // Every command of the menus, including their failure paths.
 
 #include <QFile>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPdfWriter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -31,10 +33,25 @@ class OnHide : public QObject {
   std::function<void()> call_;
 };
 
-// A frame whose Open logic answers what the test asks.
 rt::Ref<m_quorvenda_frame> frameMenu() {
   return rt::ref_cast<m_quorvenda_frame>(global::w_quorvenda_frame->menuid);
 }
+// A frame whose Open logic answers what the test asks. Never created: File > Open reaches it
+// through the global reference only.
+class FrameOpeningWith : public w_quorvenda_frame {
+ public:
+  explicit FrameOpeningWith(rt::Integer answer) : answer_(answer) {}
+  rt::Integer ue_open() override {
+    ++calls;
+    return answer_;
+  }
+  int calls = 0;
+
+ private:
+  rt::Integer answer_;
+};
+
+constexpr int kNull = -32768;  // stands for a null answer in the tables
 }  // namespace
 
 class TestCommands : public QObject {
@@ -49,6 +66,35 @@ class TestCommands : public QObject {
                                           "event in w_quorvenda_frame"));
     s.choose({"&File", "&Open..."});
     QCOMPARE(s.boxes.size(), std::size_t(2));
+  }
+
+  // 1 means that something was opened, and a null answer is taken the same way: no box. Any
+  // other answer tells that there is no open logic.
+  void openShowsTheBoxForEveryAnswerButOneAndNull_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("box");
+    QTest::newRow("1") << 1 << false;
+    QTest::newRow("null") << kNull << false;
+    QTest::newRow("-1") << -1 << true;
+    QTest::newRow("0") << 0 << true;
+    QTest::newRow("2") << 2 << true;
+  }
+  void openShowsTheBoxForEveryAnswerButOneAndNull() {
+    QFETCH(int, answer);
+    QFETCH(bool, box);
+    qvtest::Session s;
+    FrameOpeningWith frame(answer == kNull ? rt::Integer() : rt::Integer(answer));
+    QAction* open = s.action({"&File", "&Open..."});
+    {
+      rt::testing::ScopedValue other(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>(&frame));
+      open->trigger();
+      qvtest::Session::settle();
+    }
+    QCOMPARE(frame.calls, 1);
+    QCOMPARE(s.boxes.size(), std::size_t(box ? 1 : 0));
+    if (box)
+      QCOMPARE(s.boxes[0].title, std::string("Menu Error"));
+    QVERIFY(s.errors.empty());
   }
 
   void placeholderItemOpensNothing() {
@@ -186,6 +232,36 @@ class TestCommands : public QObject {
     QVERIFY(file.read(5) == "%PDF-");
     QCOMPARE(s.frame()->microHelp().str(), std::string());
     QVERIFY(seen.empty());
+  }
+
+  // The status line says what is going on while the job is being made, and is empty after.
+  void printShowsPrintingActiveSheetDuringThePrint() {
+    qvtest::Session s;
+    QTemporaryDir dir;
+    QLabel* line = s.mainWindow()->findChild<QLabel*>("microHelp");
+    QVERIFY(line);
+    int jobs = 0;
+    std::string during;
+    QString shownDuring;
+    bool visibleDuring = false;
+    const rt::testing::ScopedPrinterFactory printerHook([&] {
+      ++jobs;
+      during = s.frame()->microHelp().str();
+      shownDuring = line->text();
+      // Nothing (an item's help line) stands over the micro-help.
+      visibleDuring = line->isVisible() && s.mainWindow()->statusBar()->currentMessage().isEmpty();
+      return std::make_unique<QPdfWriter>(dir.filePath("sheet.pdf"));
+    });
+    const rt::testing::ScopedPrintFailureHandler failuresHook([](const std::string&) {});
+    s.openSheet(k1);
+    s.frame()->SetMicroHelp("Ready");
+    s.choose({"&File", "&Print"});
+    QCOMPARE(jobs, 1);
+    QCOMPARE(during, std::string("Printing active sheet..."));
+    QCOMPARE(shownDuring, QString("Printing active sheet..."));
+    QVERIFY(visibleDuring);
+    QCOMPARE(line->text(), QString());
+    QVERIFY(s.errors.empty());
   }
 
   void printWithNoPrinterTellsTheUserOnce() {

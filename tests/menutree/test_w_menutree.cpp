@@ -160,6 +160,27 @@ class TestMenuTreeWindow : public QObject {
     QCOMPARE(s.frame()->of_getsheetcount().value(), 1);
   }
 
+  // Another sheet is the active one, its menu shown: the tree still mirrors the menu of the sheet
+  // opened last, which the global reference names.
+  void opensOnTheMenuOfTheSheetOpenedLastWhileAnotherIsActive() {
+    qvtest::Session s;
+    QMdiSubWindow* first = s.openSheet("Untitled for Sheet 1");
+    QMdiSubWindow* last = s.openSheet("Untitled for Sheet 2");
+    rt::Ref<m_quorvenda_frame> lastMenu = global::m_quorvenda_frame;
+    QVERIFY(lastMenu == rt::windowOfWidget(last)->menuid);
+    lastMenu->m_主演->m_主演0->text = "on the sheet opened last";
+    s.mdi()->setActiveSubWindow(first);
+    qvtest::Session::settle();
+    QCOMPARE(s.mdi()->currentSubWindow(), first);
+
+    openMenuTree(s);  // through the first sheet's menu, the one shown
+    QVERIFY(s.errors.empty());
+    Strings expected = kFrameMenu;
+    expected[15] = "on the sheet opened last";
+    QCOMPARE(mttest::widgetBreadthFirst(treeOf(global::w_menutree)), expected);
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 2);
+  }
+
   // The sheet opened last has closed and its menu with it: the tree mirrors the frame's own
   // menu, without an error, and stays the same however often it is opened again.
   void opensOnTheFrameMenuOnceTheSheetOpenedLastHasClosed() {
@@ -192,6 +213,52 @@ class TestMenuTreeWindow : public QObject {
     }
     QCOMPARE(s.errorNumbers(), std::vector<int>{rt::NullObjectReference});
     QCOMPARE(treeOf(global::w_menutree)->topLevelItemCount(), 0);
+  }
+
+  // The menu that the global reference names has gone with its sheet, and the frame's global
+  // reference is null too: the open script ends at the first of the two, with one error.
+  void aGoneMenuAndANullFrameReferenceEndTheOpenScriptWithOneError() {
+    qvtest::Session s;
+    s.openSheet("Untitled for Sheet 1")->close();
+    qvtest::Session::settle();
+    QVERIFY(!global::m_quorvenda_frame.isNull() && !rt::IsValid(global::m_quorvenda_frame));
+    rt::Ref<rt::Window> frame = global::w_quorvenda_frame;
+    {
+      rt::testing::ScopedValue noFrame(global::w_quorvenda_frame, rt::Ref<w_quorvenda_frame>());
+      rt::runScript("m_歌曲", "clicked", [&] { rt::OpenSheet(global::w_menutree, frame, 1); });
+    }
+    QCOMPARE(s.errorNumbers(), std::vector<int>{rt::NullObjectReference});
+    QCOMPARE(s.errors[0].object, std::string("w_menutree"));
+    QCOMPARE(s.errors[0].event, std::string("open"));
+    QCOMPARE(treeOf(global::w_menutree)->topLevelItemCount(), 0);
+  }
+
+  // A walk that meets a level of more than 32,767 items ends with the counter-overflow report:
+  // its number, text, object and event, the box left as it was; the program goes on, and the
+  // next press lists the tree.
+  void aWalkPastTheCounterReportsTheErrorAndTheProgramGoesOn() {
+    qvtest::Session s;
+    openMenuTree(s);
+    rt::Ref<w_menutree> w = global::w_menutree;
+    mttest::SyntheticMenu empty = mttest::menuFromOutline({});
+    fill_tree_with_menu(empty, w->tv_1);
+    for (int i = 0; i < 32768; ++i)
+      w->tv_1->InsertItemLast(0, "r", 1);
+    press(w);
+    QCOMPARE(s.errorNumbers(), std::vector<int>{rt::CounterOverflow});
+    QCOMPARE(rt::errorReportText(s.errors[0]),
+             std::string("Error 20512: Loop counter exceeds the range of its type.\n"
+                         "Object: cb_1\nEvent: clicked\n\n"
+                         "The script was ended; the program goes on."));
+    QCOMPARE(w->mle_1->text.get().str(), std::string());
+
+    mttest::SyntheticMenu small = mttest::menuFromOutline({"A", ".A1", "B"});
+    fill_tree_with_menu(small, w->tv_1);
+    press(w);
+    QCOMPARE(w->mle_1->text.get().str(), lines({"A", "B", "A1"}));
+    s.openSheet("Untitled for Sheet 1");
+    QCOMPARE(s.frame()->of_getsheetcount().value(), 1);
+    QCOMPARE(s.errors.size(), std::size_t(1));
   }
 
   void initialPropertiesAndLayout() {

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
 #include "menus/m_quorvenda_frame.h"
+#include "platform/qt/testing.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 #include "sheets/w_quorvenda_basesheet.h"
 #include "support/test_support.h"
@@ -144,6 +145,63 @@ class TestSheetManager : public QObject {
     rt::Array<rt::String> none;
     manager().is_sheets = none;
     QCOMPARE(manager().of_openallsheets().value(), 1);
+  }
+
+  // A kind registered while a sheet is open shows on the frame's menu and on the menus of the
+  // sheets opened afterwards; the menu of the sheet already open stays as it was copied.
+  void aKindRegisteredLaterReachesTheSheetsOpenedAfterwards() {
+    qvtest::Session s;
+    QMdiSubWindow* before = s.openSheet("Untitled for Sheet 1");
+    QCOMPARE(manager().of_unregistersheet("w_quorvenda_sheet2").value(), 1);
+    QCOMPARE(manager().of_registersheet("w_quorvenda_sheet2", "Sheet 2 again").value(), 1);
+    QMdiSubWindow* after = s.openSheet("Untitled for Sheet 1");
+    QVERIFY(before && after && before != after);
+
+    auto fourth = [](const rt::Ref<rt::Menu>& menu) {
+      rt::Ref<rt::Menu> item = rt::ref_cast<m_quorvenda_frame>(menu)->m_file->m_new->item[4];
+      return Item{rt::String(item->text).str(), rt::String(item->tag).str(),
+                  rt::Boolean(item->visible).isTrue()};
+    };
+    const Item frame = fourth(global::w_quorvenda_frame->menuid);
+    QCOMPARE(frame.text, std::string("Sheet 2 again"));
+    QCOMPARE(frame.tag, std::string("w_quorvenda_sheet2"));
+    QVERIFY(frame.visible);
+    const Item old = fourth(rt::windowOfWidget(before)->menuid);
+    QCOMPARE(old.text, std::string("<sheet4>"));
+    QVERIFY(!old.visible);
+    const Item fresh = fourth(rt::windowOfWidget(after)->menuid);
+    QCOMPARE(fresh.text, std::string("Sheet 2 again"));
+    QVERIFY(fresh.visible);
+
+    // As the user sees it: the entry is on File > New while the later sheet is active only.
+    s.mdi()->setActiveSubWindow(before);
+    qvtest::Session::settle();
+    QAction* entry = s.action({"&File", "&New", "Sheet 2 again"});
+    QVERIFY(!entry || !entry->isVisible());
+    s.mdi()->setActiveSubWindow(after);
+    qvtest::Session::settle();
+    s.choose({"&File", "&New", "Sheet 2 again"});
+    QCOMPARE(s.mdi()->subWindowList().size(), 3);
+    QCOMPARE(
+        rt::ClassName(rt::Ref<rt::Window>(rt::windowOfWidget(s.mdi()->currentSubWindow()))).str(),
+        std::string("w_quorvenda_sheet2"));
+    QVERIFY(s.errors.empty());
+  }
+
+  // Chosen on a sheet's menu, a File > New item passes the tag of that menu's own item, not the
+  // one of the frame menu's item at the same place.
+  void aSheetMenusNewItemPassesItsOwnTag() {
+    qvtest::Session s;
+    s.openSheet("Untitled for Sheet 1");
+    rt::Ref<rt::Menu> sheetMenu = rt::windowOfWidget(s.mdi()->currentSubWindow())->menuid;
+    rt::ref_cast<m_quorvenda_frame>(sheetMenu)->m_file->m_new->m_sheet1->tag = "w_quorvenda_sheet3";
+    s.choose({"&File", "&New", "Untitled for Sheet 1"});
+    QCOMPARE(s.mdi()->subWindowList().size(), 2);
+    QCOMPARE(
+        rt::ClassName(rt::Ref<rt::Window>(rt::windowOfWidget(s.mdi()->currentSubWindow()))).str(),
+        std::string("w_quorvenda_sheet3"));
+    QCOMPARE(newItems()[0].tag, std::string("w_quorvenda_sheet1"));
+    QVERIFY(s.errors.empty());
   }
 
   void menuFunctionsNeedTheFrame() {

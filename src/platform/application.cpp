@@ -11,6 +11,7 @@
 #include "platform/qt/core/application_hooks.h"
 #include "platform/qt/core/lifetime.h"
 #include "platform/qt/core/painting_threads.h"
+#include "platform/qt/core/standard_error.h"
 #include "platform/qt/desktop/display_check.h"
 #include "platform/qt/desktop/late_key_events.h"
 #include "platform/qt/desktop/qt_translations.h"
@@ -72,6 +73,7 @@ int runApplication(const std::function<Application*()>& make) {
   static int argc = 1;
   static char name[] = "quorvenda";
   static char* argv[] = {name, nullptr};
+  prepareStandardError();
   leaveOutSilentBuses();
   QtApplication qt(argc, argv);
   if (!displayCanDraw())

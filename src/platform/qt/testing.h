@@ -17,6 +17,7 @@
 #include "platform/qt/core/error_report.h"
 #include "platform/qt/core/modal_hooks.h"
 #include "platform/qt/core/qt_text.h"
+#include "platform/qt/core/standard_error.h"
 #include "platform/qt/desktop/bus_probe.h"
 #include "platform/qt/desktop/quit_signals.h"
 #include "platform/qt/desktop/screen_reader_keys.h"

@@ -133,8 +133,11 @@ class Test:
         print(f"[{self.name}]    ok: {what} = {actual!r}", flush=True)
 
     def launch(self, args: Sequence[str] = (), env: Optional[dict] = None,
-               app_name: str = "quorvenda", log_name: str = "program.log") -> Program:
-        """Starts the program with accessibility on; output goes to the artefacts folder."""
+               app_name: str = "quorvenda", log_name: str = "program.log",
+               stdout: Optional[int] = None, stderr: Optional[int] = None,
+               preexec_fn: Optional[Callable[[], None]] = None) -> Program:
+        """Starts the program with accessibility on; output goes to the artefacts folder,
+        or standard output and standard error to the descriptors given."""
         full_env = dict(os.environ)
         full_env.update({"QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         full_env.pop("QT_QPA_PLATFORM", None)
@@ -142,8 +145,10 @@ class Test:
             full_env.update(env)
         log_path = os.path.join(x11.artifacts_dir(), log_name)
         log = open(log_path, "wb")
-        proc = subprocess.Popen([self.program, *args], stdin=subprocess.DEVNULL, stdout=log,
-                                stderr=subprocess.STDOUT, env=full_env)
+        proc = subprocess.Popen([self.program, *args], stdin=subprocess.DEVNULL,
+                                stdout=log if stdout is None else stdout,
+                                stderr=subprocess.STDOUT if stderr is None else stderr,
+                                env=full_env, preexec_fn=preexec_fn)
         log.close()
         prog = Program(proc, log_path, app_name)
         self.programs.append(prog)

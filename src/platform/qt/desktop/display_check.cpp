@@ -2,7 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <cstdio>
+
+#include "platform/qt/core/standard_error.h"
 
 namespace rt {
 
@@ -17,10 +18,10 @@ bool displayCanDraw() {
   const int depth = screen->depth();
   if (depth >= kLeastDepth)
     return true;
-  std::fprintf(stderr,
-               "quorvenda: the display shows %d bits a pixel; the program needs at least %d to "
-               "draw its windows. Start it on a display of 16 or 24 bits.\n",
-               depth, kLeastDepth);
+  sayOnStandardError(
+      "quorvenda: the display shows %d bits a pixel; the program needs at least %d to draw its "
+      "windows. Start it on a display of 16 or 24 bits.",
+      depth, kLeastDepth);
   return false;
 }
 

@@ -10,11 +10,11 @@
 #include <QWidget>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/application.h"
 #include "platform/qt/core/application_hooks.h"
+#include "platform/qt/core/standard_error.h"
 #include "platform/qt/windows/widget_windows.h"
 #include "platform/qt/windows/window_host.h"
 #include "platform/runtime_error.h"
@@ -29,13 +29,13 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int pipeFds[2] = {-1, -1};
 volatile std::sig_atomic_t signalsSeen = 0;
 
-// Async-signal-safe only: write(2), signal(2), raise(3).
+// Async-signal-safe only: write(2) (writeToStandardError never waits), signal(2), raise(3).
 void onSignal(int number) {
   const int savedErrno = errno;
   signalsSeen = signalsSeen + 1;
   if (signalsSeen > 1) {
     static const char kNow[] = "quorvenda: a second signal while quitting: ending now\n";
-    [[maybe_unused]] ssize_t ignored = write(STDERR_FILENO, kNow, sizeof kNow - 1);
+    writeToStandardError(kNow, sizeof kNow - 1);
     std::signal(number, SIG_DFL);
     std::raise(number);
     return;
@@ -73,8 +73,8 @@ void quitStep() {
     asked = modal == lastModal ? asked + 1 : 1;
     lastModal = modal;
     if (asked > 3) {
-      std::fprintf(stderr, "quorvenda: \"%s\" stays open: not quitting\n",
-                   qPrintable(modal->windowTitle()));
+      sayOnStandardError("quorvenda: \"%s\" stays open: not quitting",
+                         qPrintable(modal->windowTitle()));
       asked = 0;
       return;
     }
@@ -98,7 +98,7 @@ void quitStep() {
 void onSignalRead(int fd) {
   unsigned char byte = 0;
   while (read(fd, &byte, 1) == 1) {
-    std::fprintf(stderr, "quorvenda: %s: quitting as File > Exit does\n", signalName(byte));
+    sayOnStandardError("quorvenda: %s: quitting as File > Exit does", signalName(byte));
   }
   QTimer::singleShot(0, qApp, quitStep);
 }
@@ -109,8 +109,8 @@ void installQuitOnSignals() {
   if (pipeFds[0] >= 0)
     return;
   if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    std::fprintf(stderr, "quorvenda: no pipe for signals (%s): signals end the program\n",
-                 std::strerror(errno));
+    sayOnStandardError("quorvenda: no pipe for signals (%s): signals end the program",
+                       std::strerror(errno));
     return;
   }
   auto* notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, qApp);

@@ -1,11 +1,11 @@
 #include "session_buses.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "bus_probe.h"
+#include "platform/qt/core/standard_error.h"
 
 namespace rt {
 
@@ -26,8 +26,8 @@ bool leftOut(const BusProbe& probe, const char* variableName, const char* bus,
              const char* consequence) {
   if (probe.answers || !probe.timedOut)
     return false;
-  std::fprintf(stderr, "quorvenda: the %s does not answer within %lld ms: starting %s\n", bus,
-               static_cast<long long>(kBound.count()), consequence);
+  sayOnStandardError("quorvenda: the %s does not answer within %lld ms: starting %s", bus,
+                     static_cast<long long>(kBound.count()), consequence);
   setenv(variableName, kLeftOut, 1);
   return true;
 }

@@ -1,16 +1,23 @@
-// Asking a bus whether it answers, within the bound, whatever the other side does.
+// Asking a bus whether it answers, within the bound, whatever the other side does: a socket that
+// never speaks, a real daemon that is stopped, one that answers, and one that tells where the
+// accessibility bus is.
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/qt/testing.h"
 
@@ -19,39 +26,71 @@ using namespace std::chrono_literals;
 namespace {
 
 // A Unix socket that takes connections into its backlog and never says a word, as a stopped
-// daemon does; or, with `answer`, says it once a client has written its first line.
+// daemon does.
 class FakeDaemon {
  public:
-  FakeDaemon(const QString& path, const char* answer = nullptr) : answer_(answer) {
+  explicit FakeDaemon(const QString& path) {
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.toLocal8Bit().constData(), sizeof address.sun_path - 1);
     bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     listen(fd_, 4);
-    if (answer_)
-      thread_ = std::thread([this] { serve(); });
   }
   ~FakeDaemon() {
     shutdown(fd_, SHUT_RDWR);
     close(fd_);
-    if (thread_.joinable())
-      thread_.join();
   }
 
  private:
-  void serve() {
-    const int client = accept(fd_, nullptr, nullptr);
-    if (client < 0)
-      return;
-    char buffer[256];
-    [[maybe_unused]] ssize_t got = read(client, buffer, sizeof buffer);
-    [[maybe_unused]] ssize_t sent = write(client, answer_, std::strlen(answer_));
-    close(client);
-  }
   int fd_ = -1;
-  const char* answer_;
-  std::thread thread_;
+};
+
+// A message bus of the test's own (dbus-daemon), stopped and started again as a signal would.
+class PrivateBus {
+ public:
+  // Without the session's service folders: nothing is started on demand (asking it for the
+  // accessibility bus would otherwise start the desktop's launcher).
+  PrivateBus() {
+    QFile config(dir_.filePath("bus.conf"));
+    if (!config.open(QIODevice::WriteOnly))
+      return;
+    config.write("<busconfig><type>session</type><listen>unix:dir=" + dir_.path().toLocal8Bit() +
+                 "</listen><policy context=\"default\"><allow send_destination=\"*\"/>"
+                 "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>");
+    config.close();
+    daemon_.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address=1")});
+    if (daemon_.waitForStarted(5000) && daemon_.waitForReadyRead(5000))
+      address_ = QString::fromLocal8Bit(daemon_.readLine()).trimmed().toStdString();
+  }
+  ~PrivateBus() {
+    resume();
+    daemon_.terminate();
+    daemon_.waitForFinished(5000);
+  }
+  const std::string& address() const { return address_; }
+  void stop() { ::kill(static_cast<pid_t>(daemon_.processId()), SIGSTOP); }
+  void resume() {
+    if (daemon_.state() != QProcess::NotRunning)
+      ::kill(static_cast<pid_t>(daemon_.processId()), SIGCONT);
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QProcess daemon_;
+  std::string address_;
+};
+
+// The accessibility bus launcher's answer, from a thread of its own: the probe waits for it on
+// the test's thread.
+class AccessibilityBusService : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.a11y.Bus")
+
+ public slots:
+  QString GetAddress() { return QStringLiteral("unix:path=/run/the-accessibility-bus"); }
 };
 
 }  // namespace
@@ -72,12 +111,55 @@ class TestBusProbe : public QObject {
     QVERIFY(!rt::askAccessibilityBusAddress("unix:path=" + path.toStdString(), 300ms));
   }
 
+  void aStoppedDaemonTimesOutWithinTheBound() {
+    PrivateBus bus;
+    if (bus.address().empty())
+      QSKIP("no dbus-daemon");
+    bus.stop();
+    QElapsedTimer clock;
+    clock.start();
+    const rt::BusProbe probe = rt::probeBus(bus.address(), 300ms);
+    QVERIFY(!probe.answers);
+    QVERIFY(probe.timedOut);
+    QVERIFY(!rt::askAccessibilityBusAddress(bus.address(), 300ms));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+  }
+
   void anAnsweringDaemonAnswers() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("bus");
-    FakeDaemon daemon(path, "OK 0123456789abcdef\r\n");
-    const rt::BusProbe probe = rt::probeBus("unix:path=" + path.toStdString(), 2000ms);
+    PrivateBus bus;
+    if (bus.address().empty())
+      QSKIP("no dbus-daemon");
+    const rt::BusProbe probe = rt::probeBus(bus.address(), 2000ms);
     QVERIFY2(probe.answers, probe.why.c_str());
+    QVERIFY(!probe.timedOut);
+    // A bus with no accessibility bus behind it says so: there is no address to ask.
+    QVERIFY(!rt::askAccessibilityBusAddress(bus.address(), 2000ms));
+  }
+
+  void theSessionBusTellsTheAccessibilityBusAddress() {
+    PrivateBus bus;
+    if (bus.address().empty())
+      QSKIP("no dbus-daemon");
+    QThread thread;
+    thread.start();
+    auto* service = new AccessibilityBusService;
+    service->moveToThread(&thread);
+    const QString name = QStringLiteral("accessibility launcher");
+    {
+      QDBusConnection launcher =
+          QDBusConnection::connectToBus(QString::fromStdString(bus.address()), name);
+      QVERIFY(launcher.registerService(QStringLiteral("org.a11y.Bus")));
+      QVERIFY(launcher.registerObject(QStringLiteral("/org/a11y/bus"), service,
+                                      QDBusConnection::ExportAllSlots));
+    }
+    const std::optional<std::string> address =
+        rt::askAccessibilityBusAddress("tcp:host=127.0.0.1,port=1;" + bus.address(), 5000ms);
+    QDBusConnection::disconnectFromBus(name);
+    QMetaObject::invokeMethod(service, &QObject::deleteLater);
+    thread.quit();
+    thread.wait();
+    QVERIFY(address.has_value());
+    QCOMPARE(*address, std::string("unix:path=/run/the-accessibility-bus"));
   }
 
   void aMissingSocketFailsAtOnceWithoutTimingOut() {

@@ -3,7 +3,8 @@
 // and to the accessibility bus while the first window is made, and waits for as long as a bus
 // that accepted the connection takes to answer: a stopped daemon held the program's window back
 // for minutes. The program asks first, on a socket of its own, and starts without a bus that
-// does not answer in time.
+// does not answer in time. It asks through libdbus (which Qt's D-Bus module loads already), on a
+// private connection of its own that is closed again.
 //
 // Only Unix-socket addresses are asked; for any other kind the answer is "answers".
 

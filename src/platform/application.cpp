@@ -9,6 +9,7 @@
 
 #include "platform/events.h"
 #include "platform/qt/core/application_hooks.h"
+#include "platform/qt/core/key_path.h"
 #include "platform/qt/core/lifetime.h"
 #include "platform/qt/core/painting_threads.h"
 #include "platform/qt/core/standard_error.h"
@@ -41,13 +42,14 @@ namespace rt {
 namespace {
 Application* running = nullptr;
 
-// Every event passes here before any event filter, Qt's accessibility bridge included.
+// Every event passes here before any event filter, Qt's accessibility bridge included: the
+// key path's first step runs here (platform/qt/core/key_path.h).
 class QtApplication final : public QApplication {
  public:
   using QApplication::QApplication;
 
   bool notify(QObject* receiver, QEvent* event) override {
-    return holdKeyForScreenReader(receiver, event) || QApplication::notify(receiver, event);
+    return KeyPath::beforeFilters(receiver, event) || QApplication::notify(receiver, event);
   }
 };
 
@@ -97,8 +99,10 @@ void prepareApplication() {
   // Every window and sheet shows this one icon, the desktop's if its icon theme has one.
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
-  keepAccessKeysWithScreenReader();
+  // The key path's steps that every run has (platform/qt/core/key_path.h).
+  holdKeysForScreenReader();
   holdKeysTypedAheadOfMenus();
+  keepAccessKeysWithScreenReader();
   limitPaintingThreads();
   // Fusion keeps the small pictures it draws (tree arrows, scroll bar parts, menu frames) in
   // the pixmap cache under keys that hold the widget's palette, and every widget given colours

@@ -121,12 +121,13 @@ void type(QWindow* window, const QString& keys) {
     QTest::keyClick(window, key.toLatin1());
 }
 
-// The program's own application object does the same.
+// The program's own application object does the same: the key path's first step runs before
+// every event filter.
 class HoldingApplication : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
-    return rt::holdKeyForScreenReader(receiver, event) || QApplication::notify(receiver, event);
+    return rt::KeyPath::beforeFilters(receiver, event) || QApplication::notify(receiver, event);
   }
 };
 
@@ -309,6 +310,7 @@ class TestScreenReaderKeys : public QObject {
 
 int main(int argc, char** argv) {
   HoldingApplication app(argc, argv);
+  rt::holdKeysForScreenReader();
   TestScreenReaderKeys test;
   return QTest::qExec(&test, argc, argv);
 }

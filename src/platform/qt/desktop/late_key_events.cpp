@@ -5,27 +5,31 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <memory>
+
+#include "platform/qt/core/key_path.h"
 
 namespace rt {
 
 namespace {
 
-// While a screen reader listens to keys, every key press and release waits for its answer
-// (screen_reader_keys.cpp, in place of Qt's AT-SPI bridge, which does the same) and reaches the
-// widget again once the answer comes, tens of milliseconds later. Shortcuts do not wait: Alt+F
-// opens the File menu at once, and the Alt press of that same keystroke then reaches the open
-// menu, which takes a lone Alt press for "leave the menu" and closes again. Without a screen
-// reader the Alt press comes first and nothing goes wrong; with one the menu stays open only
-// when the registry answered before the letter was pressed.
+// Qt's AT-SPI bridge holds every key press and release from the window system until the
+// registry answers (100 ms at most, then it hands them all back), but not the shortcut check
+// that Qt makes of a press before the window gets it. Alt+F then opens the File menu at once,
+// and the Alt press of that same keystroke, handed back later, reaches the open menu, which
+// takes a lone Alt press for "leave the menu" and closes again.
 //
-// This filter drops exactly that press: an Alt press handed back (not spontaneous) to a menu
+// The program's own round trip (screen_reader_keys.cpp) holds the shortcut check too, and the
+// bridge never sees the keys it holds; but it lets keys go on unheld while the registry does
+// not answer, and those the bridge holds as above.
+//
+// This step drops exactly that press: an Alt press handed back (not spontaneous) to a menu
 // that opened after the last real Alt press. An Alt pressed while the menu is open still
 // closes it.
-class LateAltPressFilter : public QObject {
+class LateAltPress {
  public:
-  using QObject::QObject;
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  // The key path's step: answers true when it drops the press.
+  bool take(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::ShortcutOverride:
         // The bridge holds the press but not its shortcut check: this is when Alt went down.
@@ -46,7 +50,7 @@ class LateAltPressFilter : public QObject {
       default:
         break;
     }
-    return QObject::eventFilter(watched, event);
+    return false;
   }
 
  private:
@@ -63,9 +67,12 @@ class LateAltPressFilter : public QObject {
 }  // namespace
 
 void keepAccessKeysWithScreenReader() {
-  static QPointer<LateAltPressFilter> filter;
-  if (!filter && qApp)
-    qApp->installEventFilter(filter = new LateAltPressFilter(qApp));
+  if (!qApp || KeyPath::get().has(KeyStep::LateAlt))
+    return;
+  KeyPath::get().set(KeyStep::LateAlt, [press = std::make_shared<LateAltPress>()](
+                                           QObject* watched, QEvent* event) {
+    return press->take(watched, event);
+  });
 }
 
 }  // namespace rt

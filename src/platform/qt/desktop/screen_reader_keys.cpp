@@ -13,9 +13,16 @@
 #include <deque>
 #include <memory>
 
+#include "platform/qt/core/key_path.h"
+#include "screen_reader_key_state.h"
+
 namespace rt {
 
 namespace {
+
+using screen_reader::Happening;
+using screen_reader::KeyState;
+using screen_reader::Listeners;
 
 // While a screen reader listens to the keyboard, every key a window gets from the window system
 // goes to the AT-SPI registry first (DeviceEventController.NotifyListenersSync); the registry asks
@@ -142,24 +149,24 @@ class KeyRoundTrip : public QObject {
   // Whether keys wait for the screen reader's answer now.
   bool holding() {
     QDBusConnection bus(QStringLiteral("a11y"));
-    return listenedOn(bus) && !stalled_;
+    return connected(bus) && state_.keysWait();
   }
 
   bool hold(QWindow* window, const QKeyEvent& key) {
     QDBusConnection bus(QStringLiteral("a11y"));
-    if (!listenedOn(bus))
+    if (!connected(bus) || state_.listeners == Listeners::None)
       return false;
     QDBusMessage call = QDBusMessage::createMethodCall(
         kRegistry, kRegistryPath + QStringLiteral("/deviceeventcontroller"),
         QStringLiteral("org.a11y.atspi.DeviceEventController"),
         QStringLiteral("NotifyListenersSync"));
     call.setArguments({QVariant::fromValue(deviceEvent(key))});
-    if (stalled_) {
-      // The registry let the last key wait out the bound (a hung bus or screen reader): keys go
-      // on at once, so that typing is not slowed to one key a bound, and one key at a time is
-      // still asked about, to find out when the registry answers again.
-      if (!probing_) {
-        probing_ = true;
+    if (!state_.keysWait()) {
+      // The registry let a key wait out the bound (a hung bus or screen reader): keys go on at
+      // once, so that typing is not slowed to one key a bound, and one key at a time is still
+      // asked about, to find out when the registry answers again.
+      if (state_.probeDue()) {
+        state_.on(Happening::ProbeAsked);
         ask(bus, call, 0);
       }
       return false;
@@ -172,13 +179,13 @@ class KeyRoundTrip : public QObject {
 
  private:
   // Qt's bridge connects to the accessibility bus under this name; without it no screen reader
-  // is there. As in Qt's bridge, when nobody listens to events keys go on at once.
-  bool listenedOn(QDBusConnection& bus) {
+  // is there. A bus not watched yet is watched from now on.
+  bool connected(QDBusConnection& bus) {
     if (!bus.isConnected())
       return false;
     if (bus.baseService() != watched_)
       watch(bus);
-    return listened_;
+    return true;
   }
 
   void askForListeners() {
@@ -197,7 +204,7 @@ class KeyRoundTrip : public QObject {
             any = !array.atEnd();
             array.endArray();  // it frees what beginArray() made
           }
-          listened_ = any;
+          state_.listeners = any ? Listeners::Some : Listeners::None;
           answer->deleteLater();
         });
   }
@@ -212,12 +219,16 @@ class KeyRoundTrip : public QObject {
               // No answer in time, or an error: the key is the program's.
               const bool kept = inTime && reply.arguments().value(0).toBool();
               answer->deleteLater();
+              const bool noReply =
+                  reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
               if (serial == 0)
-                probing_ = false;
-              if (inTime)
-                stalled_ = false;
-              else if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
-                stalled_ = true;
+                state_.on(inTime    ? Happening::ProbeInTime
+                          : noReply ? Happening::ProbeNoReply
+                                    : Happening::ProbeFailed);
+              else
+                state_.on(inTime    ? Happening::KeyInTime
+                          : noReply ? Happening::KeyNoReply
+                                    : Happening::KeyFailed);
               if (serial != 0)
                 answered(serial, kept);
             });
@@ -235,7 +246,7 @@ class KeyRoundTrip : public QObject {
   // rule here, kept up to date the same way.
   void watch(QDBusConnection& bus) {
     watched_ = bus.baseService();
-    listened_ = true;  // until the registry says otherwise: no key slips past before it does
+    state_.listeners = Listeners::Assumed;
     for (const char* signal : {"EventListenerRegistered", "EventListenerDeregistered"})
       bus.connect(kRegistry, kRegistryPath, kRegistry, QString::fromLatin1(signal),
                   &listenersChanged_, SLOT(start()));  // one question for a burst of them
@@ -272,10 +283,8 @@ class KeyRoundTrip : public QObject {
   }
 
   QTimer listenersChanged_;
-  QString watched_;
-  bool listened_ = true;
-  bool stalled_ = false;  // the last answer did not come within the bound
-  bool probing_ = false;  // a key that went on unheld is being asked about
+  QString watched_;  // the base service of the accessibility bus connection watched
+  KeyState state_;
   quint64 lastSerial_ = 0;
   std::deque<Held> held_;
 };
@@ -305,6 +314,15 @@ bool holdKeyForScreenReader(QObject* receiver, QEvent* event) {
   if (!receiver->isWindowType())
     return false;
   return roundTrip->hold(static_cast<QWindow*>(receiver), *static_cast<QKeyEvent*>(event));
+}
+
+}  // namespace rt
+
+namespace rt {
+
+void holdKeysForScreenReader() {
+  if (qApp && !KeyPath::get().has(KeyStep::ScreenReaderHold))
+    KeyPath::get().set(KeyStep::ScreenReaderHold, &holdKeyForScreenReader);
 }
 
 }  // namespace rt

@@ -9,9 +9,13 @@ class QObject;
 
 namespace rt {
 
-// Called first for every event the application dispatches (its notify()). Answers true when
-// `event` is a key from the window system that waits for the screen reader's answer; it is
-// handed to the program afterwards, unless the screen reader keeps it.
+// The first step of the key path (core/key_path.h), run for every key the application
+// dispatches, ahead of every filter. Answers true when `event` is a key from the window system
+// that waits for the screen reader's answer; it is handed to the program afterwards, unless the
+// screen reader keeps it.
 bool holdKeyForScreenReader(QObject* receiver, QEvent* event);
+
+// Makes it the key path's first step.
+void holdKeysForScreenReader();
 
 }  // namespace rt

@@ -13,6 +13,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/qt/core/key_path.h"
+
 namespace rt {
 
 namespace {
@@ -38,9 +40,17 @@ class TypedAheadMenuKeys final : public QObject {
       : QObject(parent), onScreen_(std::move(onScreen)) {
     poll_.setInterval(10);
     connect(&poll_, &QTimer::timeout, this, &TypedAheadMenuKeys::handOn);
+    replaced_ = KeyPath::get().set(KeyStep::TypedAheadOfMenu, [this](QObject* watched, QEvent* event) {
+      return take(watched, event);
+    });
   }
+  ~TypedAheadMenuKeys() override { KeyPath::get().set(KeyStep::TypedAheadOfMenu, std::move(replaced_)); }
 
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  TypedAheadMenuKeys(const TypedAheadMenuKeys&) = delete;
+  TypedAheadMenuKeys& operator=(const TypedAheadMenuKeys&) = delete;
+
+  // The key path's step: answers true when it holds the key.
+  bool take(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (event == handingOn_ || (type != QEvent::KeyPress && type != QEvent::KeyRelease) ||
         !watched->isWindowType())
@@ -110,14 +120,13 @@ class TypedAheadMenuKeys final : public QObject {
   QTimer poll_;
   QElapsedTimer waiting_;
   QEvent* handingOn_ = nullptr;  // the key being handed on, which passes
+  KeyPath::Step replaced_;       // the step's work before this one, back when this one goes
 };
 
 }  // namespace
 
 QObject* holdKeysTypedAheadOfMenus(std::function<bool(const QWidget*)> onScreen) {
-  auto* filter = new TypedAheadMenuKeys(std::move(onScreen), qApp);
-  qApp->installEventFilter(filter);
-  return filter;
+  return new TypedAheadMenuKeys(std::move(onScreen), qApp);
 }
 
 void holdKeysTypedAheadOfMenus() {

@@ -17,7 +17,8 @@ namespace rt {
 void holdKeysTypedAheadOfMenus();
 
 // The same, with the test of "on screen" given: for tests, on a platform that shows every
-// window at once. Answers the filter, which qApp owns; deleting it takes it away again.
+// window at once. Answers the step's holder, which qApp owns; deleting it takes the step away
+// again.
 QObject* holdKeysTypedAheadOfMenus(std::function<bool(const QWidget*)> onScreen);
 
 }  // namespace rt

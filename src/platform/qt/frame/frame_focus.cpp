@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "platform/qt/core/child_of_type.h"
+#include "platform/qt/core/key_path.h"
 
 namespace rt {
 
@@ -26,8 +27,10 @@ class FrameFocus : public QObject {
     connect(&again_, &QTimer::timeout, this, [this] { settle(false); });
     frame->installEventFilter(this);
     frame->menuBar()->installEventFilter(this);
-    // Menus are windows of their own, made elsewhere: their closing is seen application-wide.
-    qApp->installEventFilter(this);
+    // Menus are windows of their own, made elsewhere: the key path sees them close. A menu
+    // closed on a command: the screen reader hears the frame's window activated again, and
+    // then nothing of the sheet or control that kept the focus.
+    connect(&KeyPath::get(), &KeyPath::menuClosed, this, [this] { later([this] { settle(false); }); });
   }
 
   // Switching sheets (Ctrl+Tab, the Window list) moves the focus without any window of the
@@ -46,12 +49,6 @@ class FrameFocus : public QObject {
       // A screen reader takes a window's activation for the place of the focus and names the
       // window last ("Frame frame." after the new sheet). Telling it the focus again once the
       // activation is through puts its attention back where the keys go.
-      later([this] { settle(false); });
-    } else if (event->type() == QEvent::Hide && watched->isWidgetType() &&
-               static_cast<QWidget*>(watched)->windowType() == Qt::Popup &&
-               qobject_cast<QMenu*>(watched)) {
-      // A menu closed on a command: the screen reader hears the frame's window activated
-      // again, and then nothing of the sheet or control that kept the focus.
       later([this] { settle(false); });
     } else if (bar_ && watched == bar_.data() && event->type() == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -10,6 +10,9 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+
+#include "platform/qt/core/key_path.h"
 
 namespace rt {
 
@@ -24,19 +27,24 @@ struct Shared {
 
 // Holds back the window manager's close of a window during the wait, to close it afterwards.
 // (Qt on X11 holds that close back with the user's input already; other platforms deliver
-// it as a window event.)
-class HeldCloses : public QObject {
+// it as a window event.) The key path's step while it lasts; a wait inside a wait holds the
+// closes itself and gives the step back to the outer one when it ends.
+class HeldCloses {
  public:
-  HeldCloses() { qApp->installEventFilter(this); }
-  ~HeldCloses() override {
-    qApp->removeEventFilter(this);
+  HeldCloses()
+      : outer_(KeyPath::get().set(KeyStep::CloseWhileBounded,
+                                  [this](QObject* watched, QEvent* event) { return take(watched, event); })) {}
+  ~HeldCloses() {
+    KeyPath::get().set(KeyStep::CloseWhileBounded, std::move(outer_));
     for (const QPointer<QWidget>& window : held_)
       if (window)
         QTimer::singleShot(0, window, [window] { window->close(); });
   }
+  HeldCloses(const HeldCloses&) = delete;
+  HeldCloses& operator=(const HeldCloses&) = delete;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
+ private:
+  bool take(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Close || !event->spontaneous() || !watched->isWidgetType())
       return false;
     auto* window = static_cast<QWidget*>(watched);
@@ -46,7 +54,7 @@ class HeldCloses : public QObject {
     return true;
   }
 
- private:
+  KeyPath::Step outer_;
   QList<QPointer<QWidget>> held_;
 };
 

@@ -1,0 +1,224 @@
+// The key path's steps, each shown by the fault it is there for: the step is taken away and the
+// fault shows; with it, the fault is gone. Also the screen reader's key state, change by change.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QTextEdit>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "platform/qt/testing.h"
+
+using namespace std::chrono_literals;
+using rt::KeyStep;
+
+Q_DECLARE_METATYPE(rt::screen_reader::Registry)
+Q_DECLARE_METATYPE(rt::screen_reader::Happening)
+
+namespace {
+
+// Stands in for Qt's AT-SPI bridge: an application filter, installed last and so run first,
+// that holds every key press and release from the window system and posts a copy of each back
+// a while later, in order. The shortcut check of a press is not held.
+class LateKeys : public QObject {
+ public:
+  LateKeys() { qApp->installEventFilter(this); }
+  ~LateKeys() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
+        !event->spontaneous())
+      return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* copy = new QKeyEvent(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                               key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                               key->isAutoRepeat(), key->count());
+    QTimer::singleShot(100, watched, [watched, copy] { QCoreApplication::postEvent(watched, copy); });
+    return true;
+  }
+};
+
+// Takes a step away for the rest of the scope.
+class WithoutStep {
+ public:
+  explicit WithoutStep(KeyStep step) : step_(step), work_(rt::KeyPath::get().set(step, {})) {}
+  ~WithoutStep() { rt::KeyPath::get().set(step_, std::move(work_)); }
+  WithoutStep(const WithoutStep&) = delete;
+  WithoutStep& operator=(const WithoutStep&) = delete;
+
+ private:
+  KeyStep step_;
+  rt::KeyPath::Step work_;
+};
+
+}  // namespace
+
+class TestKeyPath : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { rt::prepareApplication(); }
+
+  // An access key with keys handed back late: the Alt press of Alt+F comes after the File
+  // menu has opened, and must not close it again.
+  void anAltPressHandedBackLateLeavesTheMenuOpen_data() {
+    QTest::addColumn<bool>("withStep");
+    QTest::newRow("with the step") << true;
+    QTest::newRow("without it the menu closes again") << false;
+  }
+  void anAltPressHandedBackLateLeavesTheMenuOpen() {
+    QFETCH(bool, withStep);
+    QMainWindow window;
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&New"));
+    window.setCentralWidget(new QTextEdit);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    std::unique_ptr<WithoutStep> without;
+    if (!withStep)
+      without = std::make_unique<WithoutStep>(KeyStep::LateAlt);
+    LateKeys late;
+    QTest::keyClick(window.windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(file->isVisible());  // the shortcut acts at once
+    QTest::qWait(400);               // the held keys have come back
+    QCOMPARE(file->isVisible(), withStep);
+    file->hide();
+  }
+
+  // The window manager's close of a window during a bounded call waits for the call's end; the
+  // window closes afterwards.
+  void aCloseDuringABoundedCallWaitsForItsEnd() {
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    bool closedAtOnce = true;
+    QTimer::singleShot(100, &window, [&] {
+      // As the window manager's close reaches the window where Qt does not hold it back.
+      QCloseEvent close;
+      QSpontaneKeyEvent::setSpontaneous(&close);
+      qApp->notify(&window, &close);
+      closedAtOnce = close.isAccepted();
+    });
+    QVERIFY(!rt::runBounded([] { std::this_thread::sleep_for(600ms); }, 400ms));
+    QVERIFY2(!closedAtOnce, "closed in the middle of the call");
+    QVERIFY(window.isVisible());
+    QTRY_VERIFY(!window.isVisible());
+  }
+
+  // A menu that closes on a command gives the focus back to the active sheet when it is
+  // nowhere. (The offscreen platform has no accessibility bridge: what the screen reader is
+  // told then is heard in the end-to-end tests.)
+  void aMenuClosingSettlesTheFocusOnTheSheet_data() {
+    QTest::addColumn<bool>("withStep");
+    QTest::newRow("with the step") << true;
+    QTest::newRow("without it the focus stays nowhere") << false;
+  }
+  void aMenuClosingSettlesTheFocusOnTheSheet() {
+    QFETCH(bool, withStep);
+    QMainWindow frame;
+    auto* area = new QMdiArea;
+    frame.setCentralWidget(area);
+    QMenu* file = frame.menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&New"));
+    QMdiSubWindow* sheet = area->addSubWindow(new QTextEdit);
+    rt::keepFrameFocus(&frame);
+    frame.resize(400, 300);
+    frame.show();
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    area->setActiveSubWindow(sheet);
+    QTest::qWait(500);  // what the activation queued is through
+    std::unique_ptr<WithoutStep> without;
+    if (!withStep)
+      without = std::make_unique<WithoutStep>(KeyStep::MenuClosed);
+    if (QWidget* focus = QApplication::focusWidget())
+      focus->clearFocus();
+    file->popup(frame.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    file->hide();
+    QTest::qWait(100);
+    QWidget* focus = QApplication::focusWidget();
+    QCOMPARE(focus && sheet->isAncestorOf(focus), withStep);
+  }
+
+  // Each change of the screen reader's key state, and what it means for the keys.
+  void theScreenReaderKeyStateChangesAsStated_data() {
+    using rt::screen_reader::Happening;
+    using rt::screen_reader::Registry;
+    QTest::addColumn<Registry>("from");
+    QTest::addColumn<Happening>("on");
+    QTest::addColumn<Registry>("to");
+    QTest::addColumn<bool>("keysWait");
+    QTest::addColumn<bool>("probeDue");
+    QTest::newRow("answering, a key in time") << Registry::Answering << Happening::KeyInTime
+                                              << Registry::Answering << true << false;
+    QTest::newRow("answering, a key failed") << Registry::Answering << Happening::KeyFailed
+                                             << Registry::Answering << true << false;
+    QTest::newRow("answering, a key waited out the bound")
+        << Registry::Answering << Happening::KeyNoReply << Registry::Stalled << false << true;
+    QTest::newRow("stalled, a probe asked")
+        << Registry::Stalled << Happening::ProbeAsked << Registry::Probing << false << false;
+    QTest::newRow("stalled, an earlier key in time after all")
+        << Registry::Stalled << Happening::KeyInTime << Registry::Answering << true << false;
+    QTest::newRow("stalled, another key waited out the bound")
+        << Registry::Stalled << Happening::KeyNoReply << Registry::Stalled << false << true;
+    QTest::newRow("probing, the probe in time")
+        << Registry::Probing << Happening::ProbeInTime << Registry::Answering << true << false;
+    QTest::newRow("probing, the probe waited out the bound")
+        << Registry::Probing << Happening::ProbeNoReply << Registry::Stalled << false << true;
+    QTest::newRow("probing, the probe failed")
+        << Registry::Probing << Happening::ProbeFailed << Registry::Stalled << false << true;
+    QTest::newRow("probing, an earlier key in time") << Registry::Probing << Happening::KeyInTime
+                                                     << Registry::AnsweringProbeOut << true << false;
+    QTest::newRow("probing, an earlier key waited out the bound")
+        << Registry::Probing << Happening::KeyNoReply << Registry::Probing << false << false;
+    QTest::newRow("answering with the probe out, the probe in time")
+        << Registry::AnsweringProbeOut << Happening::ProbeInTime << Registry::Answering << true
+        << false;
+    QTest::newRow("answering with the probe out, the probe failed")
+        << Registry::AnsweringProbeOut << Happening::ProbeFailed << Registry::Answering << true
+        << false;
+    QTest::newRow("answering with the probe out, the probe waited out the bound")
+        << Registry::AnsweringProbeOut << Happening::ProbeNoReply << Registry::Stalled << false
+        << true;
+    QTest::newRow("answering with the probe out, a key waited out the bound")
+        << Registry::AnsweringProbeOut << Happening::KeyNoReply << Registry::Probing << false
+        << false;
+  }
+  void theScreenReaderKeyStateChangesAsStated() {
+    using rt::screen_reader::Happening;
+    using rt::screen_reader::KeyState;
+    using rt::screen_reader::Listeners;
+    using rt::screen_reader::Registry;
+    QFETCH(Registry, from);
+    QFETCH(Happening, on);
+    QFETCH(Registry, to);
+    QFETCH(bool, keysWait);
+    QFETCH(bool, probeDue);
+    KeyState state{Listeners::Some, from};
+    state.on(on);
+    QCOMPARE(state.registry, to);
+    QCOMPARE(state.keysWait(), keysWait);
+    QCOMPARE(state.probeDue(), probeDue);
+    // With nobody listening, keys go on unasked whatever the registry's state.
+    state.listeners = Listeners::None;
+    QVERIFY(!state.keysWait());
+    QVERIFY(!state.probeDue());
+    state.listeners = Listeners::Assumed;
+    QCOMPARE(state.keysWait(), keysWait);
+  }
+};
+
+QTEST_MAIN(TestKeyPath)
+#include "test_key_path.moc"

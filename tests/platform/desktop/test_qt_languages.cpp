@@ -1,7 +1,12 @@
-// Qt's own texts follow the desktop's language (this test runs under LANG=zh_CN.UTF-8); the
-// program's own texts stay exactly as its classes give them.
+// Qt's own texts follow the desktop's language (this test runs under LANG=zh_CN.UTF-8 and under
+// LANG=de_DE.UTF-8); the program's own texts stay exactly as its classes give them.
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QKeySequence>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -17,8 +22,34 @@ class TestQtLanguages : public QObject {
   void qtsButtonsSpeakTheDesktopsLanguage() {
     qvtest::Session session;
     QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
-    QCOMPARE(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+    const bool german = QLocale().language() == QLocale::German;
+    QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(),
+             german ? QStringLiteral("Abbrechen") : QStringLiteral("取消"));
+    QCOMPARE(box.button(QDialogButtonBox::Ok)->text(),
+             german ? QStringLiteral("OK") : QStringLiteral("确定"));
+  }
+
+  // A sheet's control menu in the desktop's language: Qt's entries in Qt's words, without Stay
+  // on Top, and Close showing the frame's Ctrl+F4 as the language writes it.
+  void aSheetsControlMenuInTheDesktopsLanguage() {
+    qvtest::Session session;
+    QMdiSubWindow* sub = session.openSheet(QStringLiteral("Untitled for Sheet 1"));
+    QVERIFY(sub && sub->systemMenu());
+    auto qt = [](const char* text) { return QCoreApplication::translate("QMdiSubWindow", text); };
+    QVERIFY2(qt("&Close") != QStringLiteral("&Close"), "Qt's texts are not translated here");
+    QStringList entries;
+    for (QAction* a : sub->systemMenu()->actions()) {
+      if (a->isSeparator())
+        continue;
+      entries << a->text();
+      QVERIFY(a->shortcut().isEmpty());
+      QVERIFY(!a->isCheckable());
+    }
+    const QString ctrlF4 = QKeySequence(Qt::CTRL | Qt::Key_F4).toString(QKeySequence::NativeText);
+    if (QLocale().language() == QLocale::German)
+      QCOMPARE(ctrlF4, QStringLiteral("Strg+F4"));
+    QCOMPARE(entries, QStringList({qt("&Restore"), qt("&Move"), qt("&Size"), qt("Mi&nimize"),
+                                   qt("Ma&ximize"), qt("&Close") + '\t' + ctrlF4}));
   }
 
   void theProgramsOwnTextsStayAsGiven() {

@@ -73,14 +73,20 @@ void prepareControlMenu(QMdiSubWindow* sub) {
   QMenu* menu = sub->systemMenu();
   if (!menu)
     return;
+  // The entries are found by what they do, not by their texts, which Qt translates: Stay on Top
+  // is the one entry with a check mark, Close the one bound to the standard Close keys.
+  const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
   for (QAction* action : menu->actions()) {
+    if (action->isSeparator())
+      continue;
+    const bool closes = !closeKeys.isEmpty() && action->shortcuts() == closeKeys;
     action->setShortcut(QKeySequence());
-    const QString text = action->text().section('\t', 0, 0);
-    if (text == QStringLiteral("Stay on &Top")) {
+    if (action->isCheckable()) {
       menu->removeAction(action);
-    } else if (text == QStringLiteral("&Close")) {
+    } else if (closes) {
       // Shown, not bound: the frame's Ctrl+F4 closes whichever window is active.
-      action->setText(QStringLiteral("&Close\tCtrl+F4"));
+      action->setText(action->text().section('\t', 0, 0) + '\t' +
+                      QKeySequence(Qt::CTRL | Qt::Key_F4).toString(QKeySequence::NativeText));
     }
   }
 }

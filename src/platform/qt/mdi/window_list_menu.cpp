@@ -54,10 +54,16 @@ void WindowListMenu::fill(QMenu* menu, QMdiArea* area, QMainWindow* owner) {
     return;
   entries_.push_back(menu->addSeparator());
   // The first nine windows, with access keys 1 to 9; the active one carries the check mark and
-  // the others no box at all. Any more are reached through the list behind "More Windows...".
+  // the others no box at all. An active window past the ninth takes the ninth place, so that the
+  // menu always shows which one is active. Any more are reached through the list behind "More
+  // Windows...".
   constexpr int kListed = 9;
-  for (int number = 1; number <= std::min<int>(kListed, sheets.size()); ++number) {
-    QMdiSubWindow* sub = sheets[number - 1];
+  QList<QMdiSubWindow*> listed = sheets.mid(0, kListed);
+  if (QMdiSubWindow* active = area->currentSubWindow();
+      active && sheets.size() > kListed && !listed.contains(active) && sheets.contains(active))
+    listed.last() = active;
+  for (int number = 1; number <= listed.size(); ++number) {
+    QMdiSubWindow* sub = listed[number - 1];
     QString caption = sub->windowTitle();
     caption.replace('&', "&&");
     QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(caption));

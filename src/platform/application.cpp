@@ -22,7 +22,7 @@
 #include "platform/qt/desktop/typed_ahead_menu_keys.h"
 #include "platform/qt/frame/frame_chrome.h"
 #include "platform/qt/look/application_icon.h"
-#include "platform/qt/look/kept_icons_style.h"
+#include "platform/qt/look/application_style.h"
 #include "platform/qt/look/units.h"
 #include "platform/qt/windows/widget_windows.h"
 #include "platform/qt/windows/window_host.h"
@@ -92,8 +92,9 @@ int runApplication(const std::function<Application*()>& make) {
 }
 
 void prepareApplication() {
-  // Fusion, each of its standard pictures made once (kept_icons_style.h says why).
-  QApplication::setStyle(new KeptIconsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+  // Fusion, each of its standard pictures made once (kept_icons_style.h says why), sheet titles
+  // shortened at the front (application_style.h).
+  QApplication::setStyle(new ApplicationStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   layout::prepareFonts();
   loadQtTranslations();
   // Every window and sheet shows this one icon, the desktop's if its icon theme has one.

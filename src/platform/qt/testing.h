@@ -28,6 +28,7 @@
 #include "platform/qt/frame/frame_chrome.h"
 #include "platform/qt/frame/frame_focus.h"
 #include "platform/qt/frame/toolbar_palette.h"
+#include "platform/qt/look/application_style.h"
 #include "platform/qt/look/units.h"
 #include "platform/qt/mdi/window_list_dialog.h"
 #include "platform/qt/menus/menu_item_failures.h"

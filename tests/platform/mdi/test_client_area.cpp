@@ -8,7 +8,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QSet>
+#include <QStyleFactory>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -56,6 +60,23 @@ QList<QAction*> windowEntries(qvtest::Session& s) {
   emit menu->aboutToHide();
   return entries;
 }
+
+// Keeps the titles that the sheets' title bars are drawn with.
+class TitleBarTexts : public QProxyStyle {
+ public:
+  explicit TitleBarTexts(QStringList& texts)
+      : QProxyStyle(QStyleFactory::create("Fusion")), texts_(texts) {}
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    if (const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option);
+        bar && control == CC_TitleBar)
+      texts_ << bar->text;
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+  }
+
+ private:
+  QStringList& texts_;
+};
 
 bool overlap(const QList<QMdiSubWindow*>& subs) {
   for (int i = 0; i < subs.size(); ++i)
@@ -125,6 +146,51 @@ class TestClientArea : public QObject {
       QVERIFY(a->shortcut().isEmpty());
   }
 
+  // The icon of a minimized sheet has room for part of its title: the part that tells the
+  // sheets apart, the end, stays in sight, each icon reads differently, and a title that fits
+  // stays whole.
+  void minimizedSheetsKeepTheEndOfTheirTitles() {
+    qvtest::Session s;
+    QList<QMdiSubWindow*> subs = openSheets(s, 3);
+    subs << s.openSheet(k1);  // "Untitled for Sheet 1:2"
+    QSet<QString> shownTitles;
+    for (QMdiSubWindow* sub : {subs[0], subs[1], subs[3]}) {
+      // The faces of a desktop: an icon holds some 16 letters of its title.
+      QFont font = sub->font();
+      font.setPixelSize(16);
+      sub->setFont(font);
+      sub->showMinimized();
+      qvtest::Session::settle();
+      QStringList drawn;
+      {
+        rt::ApplicationStyle style(new TitleBarTexts(drawn));
+        sub->setStyle(&style);
+        sub->grab();
+        sub->setStyle(nullptr);
+      }
+      QVERIFY(!drawn.isEmpty());
+      const QString title = sub->windowTitle();
+      const QString shown = drawn.last();
+      QVERIFY2(shown != title && shown.startsWith(QChar(0x2026)),
+               qPrintable(title + " drawn as " + shown + " in " + QString::number(sub->width()) +
+                          " px, the title " +
+                          QString::number(sub->fontMetrics().horizontalAdvance(title)) + " px"));
+      QVERIFY2(shown.endsWith(title.right(5)), qPrintable(title + " drawn as " + shown));
+      shownTitles << shown;
+    }
+    QCOMPARE(shownTitles.size(), 3);
+    // Room enough, on the sheet that is not minimized: the whole title.
+    QStringList drawn;
+    {
+      rt::ApplicationStyle style(new TitleBarTexts(drawn));
+      subs[2]->setStyle(&style);
+      subs[2]->grab();
+      subs[2]->setStyle(nullptr);
+    }
+    QVERIFY(!drawn.isEmpty());
+    QCOMPARE(drawn.last(), subs[2]->windowTitle());
+  }
+
   void windowMenuListsNineThenMoreWindows() {
     qvtest::Session s;
     QList<QMdiSubWindow*> subs = openSheets(s, 12);
@@ -161,6 +227,38 @@ class TestClientArea : public QObject {
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(s.mdi()->currentSubWindow(), subs[9]);
     QVERIFY(!subs[9]->isMinimized());
+  }
+
+  // The active window is always on the menu, checked: past the ninth it takes the ninth place.
+  void windowMenuListsTheActiveWindowPastTheNinth_data() {
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<int>("active");  // 0-based, in opening order
+    QTest::newRow("twelve, the twelfth") << 12 << 11;
+    QTest::newRow("twelve, the tenth") << 12 << 9;
+    QTest::newRow("twelve, the ninth") << 12 << 8;
+    QTest::newRow("ten, the tenth") << 10 << 9;
+  }
+  void windowMenuListsTheActiveWindowPastTheNinth() {
+    QFETCH(int, sheets);
+    QFETCH(int, active);
+    qvtest::Session s;
+    QList<QMdiSubWindow*> subs = openSheets(s, sheets);
+    s.mdi()->setActiveSubWindow(subs[active]);
+    qvtest::Session::settle();
+    QList<QAction*> entries = windowEntries(s);
+    QCOMPARE(entries.size(), 10);
+    for (int i = 0; i < 9; ++i) {
+      QMdiSubWindow* shown = i < 8 ? subs[i] : subs[active < 9 ? 8 : active];
+      QCOMPARE(entries[i]->text(), QString("&%1 %2").arg(i + 1).arg(shown->windowTitle()));
+      QCOMPARE(entries[i]->isChecked(), shown == subs[active]);
+    }
+    QCOMPARE(entries[9]->text(), QString("&More Windows..."));
+    // Its entry activates it; the one before takes it to the eighth window.
+    entries[7]->trigger();
+    qvtest::Session::settle();
+    QCOMPARE(s.mdi()->currentSubWindow(), subs[7]);
+    entries = windowEntries(s);
+    QCOMPARE(entries[8]->text(), QString("&9 %1").arg(subs[8]->windowTitle()));
   }
 
   void tilesOfManySheetsMakeANearSquareGrid_data() {

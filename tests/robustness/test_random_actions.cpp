@@ -674,20 +674,25 @@ class RandomUser {
       return fail(QString("the Window menu lists %1 windows, %2 are open")
                       .arg(entries.size())
                       .arg(all.size()));
+    // The first nine in opening order; an active window past the ninth takes the ninth place.
+    QList<QMdiSubWindow*> shown = all.mid(0, static_cast<int>(listed));
+    if (QMdiSubWindow* current = mdi_->currentSubWindow();
+        current && all.size() > 9 && !shown.contains(current))
+      shown.last() = current;
     for (int i = 0; i < static_cast<int>(listed); ++i) {
-      QString expected = all[i]->windowTitle();
+      QString expected = shown[i]->windowTitle();
       expected.replace('&', "&&");
       expected = QString("&%1 %2").arg(i + 1).arg(expected);
       if (entries[i]->text() != expected)
         return fail("the Window menu lists \"" + entries[i]->text() + "\" for \"" + expected +
                     "\"");
-      const bool active = all[i] == mdi_->currentSubWindow();
+      const bool active = shown[i] == mdi_->currentSubWindow();
       if (entries[i]->isChecked() != active || entries[i]->isCheckable() != active)
         return fail("the Window menu marks another window than the active one");
     }
     emit menu->aboutToHide();
     const int index = pick(static_cast<int>(entries.size()));
-    QMdiSubWindow* sub = all[index];
+    QMdiSubWindow* sub = shown[index];
     note("Window menu entry " + describe(sub));
     entries[index]->trigger();
     qvtest::Session::settle();

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QSet>
@@ -189,6 +190,52 @@ class TestClientArea : public QObject {
     }
     QVERIFY(!drawn.isEmpty());
     QCOMPARE(drawn.last(), subs[2]->windowTitle());
+  }
+
+  // F10, and Alt pressed and released alone, put the keyboard on the menu bar with the first
+  // title lit and no menu open; the arrow keys move along the titles, Down and Enter open the lit
+  // one, Escape gives the keyboard back. With a sheet active and without one.
+  void f10AndALoneAltLightTheFirstTitle_data() {
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("F10") << false << 0;
+    QTest::newRow("F10, a sheet active") << false << 1;
+    QTest::newRow("Alt") << true << 0;
+    QTest::newRow("Alt, a sheet active") << true << 1;
+  }
+  void f10AndALoneAltLightTheFirstTitle() {
+    QFETCH(bool, alt);
+    QFETCH(int, sheets);
+    qvtest::Session s;
+    openSheets(s, sheets);
+    QMenuBar* bar = s.menuBar();
+    QApplication::setActiveWindow(s.mainWindow());
+    if (alt) {
+      QTest::keyPress(s.mainWindow(), Qt::Key_Alt, Qt::AltModifier);
+      QTest::keyRelease(s.mainWindow(), Qt::Key_Alt, Qt::AltModifier);
+      qvtest::Session::settle();
+    } else {
+      key(s, Qt::Key_F10);
+    }
+    QVERIFY(bar->activeAction());
+    QCOMPARE(bar->activeAction()->text(), QString("&File"));
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(bar->hasFocus());
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->activeAction()->text(), QString("主演"));
+    QTest::keyClick(bar, Qt::Key_Left);
+    QCOMPARE(bar->activeAction()->text(), QString("&File"));
+    QTest::keyClick(bar, Qt::Key_Return);
+    qvtest::Session::settle();
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(open);
+    QCOMPARE(open, bar->actions().first()->menu());
+    open->close();
+    qvtest::Session::settle();
+    QTest::keyClick(bar, Qt::Key_Escape);
+    qvtest::Session::settle();
+    QVERIFY(!bar->activeAction());
+    QVERIFY(!bar->hasFocus());
   }
 
   void windowMenuListsNineThenMoreWindows() {

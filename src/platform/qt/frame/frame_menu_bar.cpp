@@ -19,12 +19,15 @@ namespace rt {
 
 namespace {
 
-// A separator in the menu bar puts the titles after it at the right edge.
+// A separator in the menu bar puts the titles after it at the right edge. Alt pressed and
+// released alone puts the keyboard on the menu bar with its first title lit, as desktop MDI
+// programs do (Fusion leaves that off); the arrow keys and Enter go on from there, and a menu
+// opened by its access key leaves its title lit when Escape closes it.
 class MenuBarStyle : public KeptIconsStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* data) const override {
-    if (hint == QStyle::SH_DrawMenuBarSeparator)
+    if (hint == QStyle::SH_DrawMenuBarSeparator || hint == QStyle::SH_MenuBar_AltKeyNavigation)
       return 1;
     return KeptIconsStyle::styleHint(hint, option, widget, data);
   }

@@ -20,13 +20,16 @@ QAction* addKey(QMainWindow* main, const QKeySequence& key, std::function<void()
   return action;
 }
 
-// Alt pressed and released alone: the menu bar takes the keyboard with its first title lit.
+// F10 does what Alt pressed and released alone does: the menu bar takes the keyboard with its
+// first title lit (or gives it back when it has it). Qt offers that only to a lone Alt, which
+// the menu bar watches for: it is handed one (a press, which Qt first offers as a shortcut, then
+// the release).
 void menuBarKeyboardMode(QMainWindow* main) {
   if (!main->menuBar() || !main->menuBar()->isVisible())
     return;
-  QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
   QApplication::sendEvent(main, &press);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
   QApplication::sendEvent(main, &release);
 }
 

@@ -112,12 +112,17 @@ struct TreeView::Tree {
 namespace {
 
 // A row of the widget. It holds no text of its own: label, check state and font are read from the
-// handle table when the view asks, so inserting a row stores nothing twice.
+// handle table when the view asks, so inserting a row stores nothing twice. It does hold one
+// column (its handle): Qt's model reports a change of a row over the row's own columns, an
+// invalid range for a row with none (Qt 6.4), or no change at all (Qt 6.11), and neither the view
+// nor a screen reader would learn of a new label or check state.
 class TreeItem : public QTreeWidgetItem {
  public:
   static constexpr int kType = QTreeWidgetItem::UserType + 1;
   TreeItem(TreeView::Tree& tree, std::int32_t handle)
-      : QTreeWidgetItem(kType), tree_(tree), handle_(handle) {}
+      : QTreeWidgetItem(kType), tree_(tree), handle_(handle) {
+    QTreeWidgetItem::setData(0, Qt::UserRole, handle);
+  }
 
   std::int32_t handle() const { return handle_; }
   // The row's label or state changed in the table: let the view repaint it.

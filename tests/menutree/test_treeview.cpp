@@ -1,6 +1,7 @@
 // The tree view control: its handle table, its functions and the widget that mirrors it.
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -213,6 +214,55 @@ class TestTreeView : public QObject {
     f.tv->checkboxes = true;
     QCOMPARE(w->topLevelItem(0)->checkState(0), Qt::Unchecked);
     QVERIFY(w->topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
+  }
+
+  // The view repaints a row, and a screen reader learns of its new label or check state, only
+  // from the model's dataChanged for that row: every way a row changes must send it.
+  void everyChangeOfARowReachesTheModel_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a click on the box") << "click";
+    QTest::newRow("Space on the current row") << "space";
+    QTest::newRow("SetItem with a new label") << "label";
+    QTest::newRow("SetItem with a new check state") << "state";
+  }
+  void everyChangeOfARowReachesTheModel() {
+    QFETCH(QString, how);
+    TreeFixture f;
+    insertSample(*f.tv);
+    QTreeWidget* w = f.widget();
+    QTreeWidgetItem* b = rowOf(w, "B");
+    const QPersistentModelIndex index = w->indexFromItem(b);
+    QSignalSpy changes(w->model(), &QAbstractItemModel::dataChanged);
+    rt::TreeViewItem item;
+    f.tv->GetItem(2, item);
+    if (how == "click") {
+      QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, checkBoxCentre(w, b));
+    } else if (how == "space") {
+      w->setFocus();
+      w->setCurrentItem(b);
+      changes.clear();
+      QTest::keyClick(w, Qt::Key_Space);
+    } else if (how == "label") {
+      item.label = "B renamed";
+      f.tv->SetItem(2, item);
+    } else {
+      item.statepictureindex = 2;
+      f.tv->SetItem(2, item);
+    }
+    f.tv->GetItem(2, item);
+    QVERIFY2(how == "label" ? item.label.str() == "B renamed" : item.statepictureindex.value() == 2,
+             "the row changed");
+    bool told = false;
+    for (const QList<QVariant>& change : std::as_const(changes)) {
+      const auto topLeft = change.at(0).value<QModelIndex>();
+      const auto bottomRight = change.at(1).value<QModelIndex>();
+      told = told || (topLeft == index && bottomRight.isValid() &&
+                      bottomRight.parent() == index.parent() && bottomRight.row() == index.row());
+    }
+    QVERIFY2(
+        told,
+        qPrintable(
+            QStringLiteral("no dataChanged for the row among %1 signal(s)").arg(changes.size())));
   }
 
   void setItemWritesThrough() {

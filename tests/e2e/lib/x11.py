@@ -129,11 +129,48 @@ def activate(wid: int, timeout: float = 10.0) -> None:
     _wait(lambda: active_window() == wid, timeout, f"window {wid:#x} to become active")
 
 
+# xdotool (3.20160805) sends a key name with the modifiers of an entry of the key type's map
+# that gives the name's level. The function keys' type CTRL+ALT of xkeyboard-config 2.48 (Debian
+# testing; not 2.35 of Debian 12 nor 2.42 of Debian 13) lists the first level under Control and
+# under Alt as well, and xdotool then sends "ctrl+F6" as Alt+F6 and "F10" as Alt+F10 (xdotool
+# issue 491). A function key is therefore sent by its keycode, as a keyboard sends it, with
+# exactly the modifiers named.
+_FUNCTION_KEYCODES: dict[str, dict[str, int]] = {}
+
+
+def _function_keycodes() -> dict[str, int]:
+    """'F1'.. -> keycode in the display's keymap (empty when xkbcomp cannot read it)."""
+    display = os.environ.get("DISPLAY", "")
+    if display not in _FUNCTION_KEYCODES:
+        try:
+            keymap = subprocess.run(["xkbcomp", "-xkb", display, "-"], capture_output=True,
+                                    text=True, timeout=10).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            keymap = ""
+        codes = {m.group(1): int(m.group(2))
+                 for m in re.finditer(r"<(\w+)>\s*=\s*(\d+)\s*;", keymap)}
+        found = {}
+        for m in re.finditer(r"\bkey\s+<(\w+)>\s*\{(.*?)\};", keymap, re.S):
+            first = re.search(r"\[\s*(F\d+)\s*[,\]]", m.group(2))
+            if first and m.group(1) in codes:
+                found.setdefault(first.group(1), codes[m.group(1)])
+        _FUNCTION_KEYCODES[display] = found
+    return _FUNCTION_KEYCODES[display]
+
+
+def _by_keycode(name: str) -> str:
+    """An xdotool key name with a function key in it, that key given by its keycode."""
+    *held, last = name.split("+")
+    if not re.fullmatch(r"F\d+", last) or last not in _function_keycodes():
+        return name
+    return "+".join([*held, str(_function_keycodes()[last])])
+
+
 def key(*keys: str, delay_ms: int = 30, settle: float = 0.3) -> None:
     """Presses the keys one after another (to the focused window), then waits `settle`
     seconds so that the program can repaint before the next look."""
     if keys:
-        _run(["xdotool", "key", "--delay", str(delay_ms), *keys])
+        _run(["xdotool", "key", "--delay", str(delay_ms), *(_by_keycode(k) for k in keys)])
     if settle:
         time.sleep(settle)
 

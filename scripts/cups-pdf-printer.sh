@@ -173,8 +173,11 @@ EOF
     mv "$PDF_CONF.new" "$PDF_CONF"
     mkdir -p /var/spool/cups-pdf/SPOOL
 
+    # Label=2 in the queue's own options as well: cups-pdf takes the PPD's default over its
+    # settings file, and the PPD of cups-pdf 3.0.3 (Debian testing) has Label 0, which names
+    # two jobs of one title alike, the second file taking the first one's place.
     lpadmin_q -p "$PRINTER" -E -v "cups-pdf:/$PRINTER" -P "$PPD" \
-        -o printer-error-policy=abort-job -o printer-is-shared=false
+        -o printer-error-policy=abort-job -o printer-is-shared=false -o Label=2
     cupsenable "$PRINTER"
     cupsaccept "$PRINTER"
     lpadmin_q -d "$PRINTER"

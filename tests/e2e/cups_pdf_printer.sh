@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the test printer of scripts/cups-pdf-printer.sh: it is the default printer, and a
-# PDF printed to it with lp lands in $QV_PDF_OUT with its text intact.
+# PDF printed to it with lp lands in $QV_PDF_OUT with its text intact, and a second job of the
+# same title in a file of its own.
 # Runs inside `scripts/cups-pdf-printer.sh run OUTDIR -- cups_pdf_printer.sh`.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -28,3 +29,10 @@ echo "ok: the job landed in ${ms} ms: $landed"
 pdfinfo "$landed" | grep -q '^Pages: *1$' || fail "the PDF has not exactly one page"
 pdftotext "$landed" - | grep -qF "$text" || fail "the PDF does not show '$text'"
 echo "ok: one page showing '$text'"
+
+# A second job of the same title lands beside the first, not in its place: the print tests count
+# the files.
+lp -t "print check" "$work/check.pdf" >/dev/null
+both="$("$QV_CUPS_PDF_PRINTER_SH" wait "$QV_PDF_OUT" 2 60)" \
+    || fail "a second job of the same title left $(find "$QV_PDF_OUT" -maxdepth 1 -name '*.pdf' | wc -l) PDF file(s)"
+echo "ok: two jobs of one title, two files: $(echo $both)"

@@ -4,12 +4,10 @@
 include(GNUInstallDirs)
 
 # ---- who packs it, and where it lives ------------------------------------------------------
-# The project has no web site and no mail address of its own. A package names whoever built it,
-# as Debian's own tools do (dch, dh_make): DEBFULLNAME and DEBEMAIL at configure time, or
-# QV_PACKAGE_MAINTAINER. Without them it names a placeholder under the reserved .invalid
-# domain, which can never reach a stranger. With no home page the package and its AppStream
-# metadata name none (and so show no screenshot, which software centres fetch from there);
-# QV_HOMEPAGE gives one, its docs/screenshot.png the screenshot.
+# The project has no mail address of its own. A package names whoever built it, as Debian's own
+# tools do (dch, dh_make): DEBFULLNAME and DEBEMAIL at configure time, or QV_PACKAGE_MAINTAINER.
+# Without them it names a placeholder under the reserved .invalid domain, which can never reach
+# a stranger.
 if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
   if("$ENV{DEBEMAIL}" MATCHES "<")
     set(qv_default_maintainer "$ENV{DEBEMAIL}")
@@ -23,10 +21,13 @@ else()
 endif()
 set(QV_PACKAGE_MAINTAINER "${qv_default_maintainer}" CACHE STRING
     "The package's Maintainer (default: DEBFULLNAME <DEBEMAIL>)")
-set(QV_HOMEPAGE "" CACHE STRING "The project's home page, if it has one (https://...)")
-# The AppStream id, in reverse-DNS form as software centres expect it. It is an identifier, not
-# an address: the project name under the form projects without a domain of their own use.
+# The AppStream id in reverse-DNS form, as software centres expect it, and the home page it
+# stands for: the form a project without a domain of its own takes on the forge it is
+# published on. AppStream 1.0 (Debian 13 on) and lintian with it require a home page.
+# No screenshot is named unless QV_SCREENSHOT_URL gives where one is published.
 set(QV_APPSTREAM_ID io.github.quorvenda.quorvenda)
+set(QV_HOMEPAGE "https://quorvenda.github.io/" CACHE STRING "The project's home page")
+set(QV_SCREENSHOT_URL "" CACHE STRING "Where docs/screenshot.png is published (https://...)")
 
 # ---- generated files -------------------------------------------------------------------------
 set(QV_PACKAGING_OUT ${CMAKE_CURRENT_BINARY_DIR}/packaging)
@@ -59,19 +60,18 @@ foreach(size IN LISTS QV_ICON_SIZES)
 endforeach()
 add_custom_target(qv_package_files ALL DEPENDS ${qv_package_files})
 
+set(QV_METAINFO_HOMEPAGE "")
 if(QV_HOMEPAGE)
-  string(REGEX REPLACE "/$" "" qv_home "${QV_HOMEPAGE}")
-  set(QV_METAINFO_HOMEPAGE
-      "  <url type=\"homepage\">${qv_home}/</url>\n"
+  string(APPEND QV_METAINFO_HOMEPAGE "  <url type=\"homepage\">${QV_HOMEPAGE}</url>\n")
+endif()
+if(QV_SCREENSHOT_URL)
+  string(APPEND QV_METAINFO_HOMEPAGE
       "  <screenshots>\n"
       "    <screenshot type=\"default\">\n"
       "      <caption>The frame with three tiled sheets and the menu tree window</caption>\n"
-      "      <image>${qv_home}/docs/screenshot.png</image>\n"
+      "      <image>${QV_SCREENSHOT_URL}</image>\n"
       "    </screenshot>\n"
       "  </screenshots>\n")
-  string(JOIN "" QV_METAINFO_HOMEPAGE ${QV_METAINFO_HOMEPAGE})
-else()
-  set(QV_METAINFO_HOMEPAGE "")
 endif()
 set(QV_METAINFO ${QV_PACKAGING_OUT}/${QV_APPSTREAM_ID}.metainfo.xml)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/metainfo.xml.in ${QV_METAINFO} @ONLY)

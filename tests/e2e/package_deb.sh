@@ -149,38 +149,70 @@ if [ "$(cache_value QV_SANITIZE)" = ON ] || [ "$(cache_value QV_DISTRO_BUILDFLAG
 elif ! command -v hardening-check >/dev/null 2>&1; then
     echo "skip: hardening (no hardening-check)"
 else
-    # Control-flow protection only where this distribution's dpkg-buildflags asks for it.
-    cf=(--nocfprotection)
-    grep -q -- '-fcf-protection' <<<"$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)" && cf=()
-    hardening-check "${cf[@]}" "$binary" >"$work/hardening.log" 2>&1 \
-        || { cat "$work/hardening.log"; fail "hardening-check finds a protection missing"; }
-    echo "ok: hardened ($(grep -c ': yes' "$work/hardening.log") protections found)"
+    # Every file of the program compiled with every flag dpkg-buildflags gives here ...
+    flags="$(cd "$source_dir" && for k in CPPFLAGS CXXFLAGS; do
+                 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$k"; done)"
+    /usr/bin/python3 - "$build/compile_commands.json" "$source_dir/src/" $flags <<'PY' \
+        || fail "not built with the flags of dpkg-buildflags"
+import json, shlex, sys
+commands, src, flags = sys.argv[1], sys.argv[2], sys.argv[3:]
+seen = 0
+for entry in json.load(open(commands)):
+    if not entry["file"].startswith(src):
+        continue
+    seen += 1
+    words = entry.get("arguments") or shlex.split(entry["command"])
+    missing = [f for f in flags if f not in words]
+    assert not missing, f"{entry['file']} lacks {missing}"
+assert seen, "no file of src/ in " + commands
+PY
+    # ... and the binary hardened as that makes it (control-flow protection is left out:
+    # the C library's start files have no such mark, so no program here shows it).
+    hardening-check "$binary" >"$work/hardening.log" 2>&1 || true
+    wanted=("Position Independent Executable" "Stack protected" "Fortify Source functions"
+            "Read-only relocations" "Immediate binding")
+    for w in "${wanted[@]}"; do
+        grep -q "^ *$w: yes" "$work/hardening.log" \
+            || { cat "$work/hardening.log"; fail "hardening-check: not '$w: yes'"; }
+    done
+    echo "ok: hardened (${#wanted[@]} protections: ${wanted[*]})"
 fi
 echo "ok: debug symbols apart, no build path"
 
 # The software centres' listing: valid with no warning, launching the desktop entry.
 if command -v appstreamcli >/dev/null 2>&1; then
-    appstreamcli validate-tree --no-net "$work/root" >"$work/appstream.log" 2>&1 \
-        || { cat "$work/appstream.log"; fail "appstreamcli validate-tree failed"; }
-    appstreamcli validate --no-net --pedantic "$work/root/$metainfo" >>"$work/appstream.log" 2>&1 \
-        || { cat "$work/appstream.log"; fail "appstreamcli validate failed"; }
-    if grep -E '^ *[EW]: ' "$work/appstream.log"; then fail "appstreamcli warns"; fi
+    # With no home page to name, AppStream 1.0 and later warn that none is named (and so fail
+    # the validation on that alone): that warning, and only it, is expected then.
+    expected='^$'
+    [ -n "$homepage" ] || expected=': url-homepage-missing$'
+    for what in "validate-tree --no-net $work/root" "validate --no-net --pedantic $work/root/$metainfo"; do
+        status=0
+        # shellcheck disable=SC2086
+        appstreamcli $what >"$work/appstream-one.log" 2>&1 || status=$?
+        cat "$work/appstream-one.log" >>"$work/appstream.log"
+        if grep -E '^ *[EW]: ' "$work/appstream-one.log" | grep -vE "$expected"; then
+            fail "appstreamcli ${what%% *} warns"
+        fi
+        if [ "$status" -ne 0 ] && ! grep -qE "^ *W: .*$expected" "$work/appstream-one.log"; then
+            cat "$work/appstream-one.log"; fail "appstreamcli ${what%% *} failed"
+        fi
+    done
     # The id in reverse-DNS form, and the file named after it.
     if grep -E 'cid-' "$work/appstream.log"; then fail "appstreamcli finds fault with the id"; fi
     id="$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$work/root/$metainfo" | head -n1)"
     [ "${metainfo##*/}" = "$id.metainfo.xml" ] || fail "the metainfo file is not named after its id $id"
     grep -qF '<launchable type="desktop-id">quorvenda.desktop</launchable>' "$work/root/$metainfo" \
         || fail "the metainfo does not launch quorvenda.desktop"
-    # A home page and the screenshot on it where the package names one; no made-up address.
+    # The home page the package names, and no made-up address (a screenshot only where one is
+    # published).
     if grep -E 'https?://[^<]*\.invalid|https?://[^<]*example\.' "$work/root/$metainfo"; then
         fail "the metainfo names an address that leads nowhere"
     fi
     if [ -n "$homepage" ]; then
-        grep -qF "<url type=\"homepage\">${homepage%/}/</url>" "$work/root/$metainfo" || fail "no homepage url"
-        grep -qF "${homepage%/}/docs/screenshot.png</image>" "$work/root/$metainfo" || fail "no screenshot"
-        [ -f "$source_dir/docs/screenshot.png" ] || fail "docs/screenshot.png is missing"
-    elif grep -qE '<url |<screenshot' "$work/root/$metainfo"; then
-        fail "the metainfo names a home page or screenshot the package does not have"
+        grep -qF "<url type=\"homepage\">$homepage</url>" "$work/root/$metainfo" || fail "no homepage url"
+    fi
+    if grep -q '<screenshot' "$work/root/$metainfo"; then
+        grep -qE '<image>https://[^<]+\.png</image>' "$work/root/$metainfo" || fail "the screenshot is no https PNG"
     fi
     echo "ok: AppStream metadata (${id})"
 else

@@ -12,6 +12,7 @@
 #include "platform/qt/core/key_path.h"
 #include "platform/qt/core/lifetime.h"
 #include "platform/qt/core/painting_threads.h"
+#include "platform/qt/core/posted_before_input.h"
 #include "platform/qt/core/standard_error.h"
 #include "platform/qt/desktop/display_check.h"
 #include "platform/qt/desktop/late_key_events.h"
@@ -101,6 +102,7 @@ void prepareApplication() {
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
   // The key path's steps that every run has (platform/qt/core/key_path.h).
+  runPostedEventsBeforeInput();
   holdKeysForScreenReader();
   holdKeysTypedAheadOfMenus();
   keepAccessKeysWithScreenReader();

@@ -73,6 +73,11 @@ void DrainPostedEvents() {
     runOne();
 }
 
+void RunWaitingPostedEvents() {
+  for (std::size_t waiting = queue().size(); waiting > 0 && !queue().empty(); --waiting)
+    runOne();
+}
+
 std::size_t PendingPostedEvents() {
   return queue().size();
 }

@@ -69,6 +69,9 @@ void PostEvent(const Ref<T>& target, EventName event) {
 // Runs every posted event that is waiting (the queue also drains on its own through the event
 // loop); for code that runs without one.
 void DrainPostedEvents();
+// Runs the posted events waiting now, not the ones they post in turn: those wait behind what
+// comes next, so that no script can hold the queue for ever.
+void RunWaitingPostedEvents();
 std::size_t PendingPostedEvents();
 // Lets everything that is waiting run: posted events, the window system's events and the
 // deferred deletions, a few rounds over. For code that drives the program without its event loop.

@@ -1,8 +1,10 @@
 // Sheet windows: numbered titles, their own menu shown while active, closing in every way.
 
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 #include "app/globals.h"
@@ -86,6 +88,41 @@ class TestSheets : public QObject {
     QCOMPARE(s.mdi()->currentSubWindow()->windowTitle(), QString("Sheet"));
     qvtest::Session::settle();
     QCOMPARE(s.mdi()->currentSubWindow()->windowTitle(), k1 + ":1");
+  }
+
+  // Keys typed faster than the program runs (it was busy, or stopped) reach its windows one
+  // after another with nothing run in between, the sheets' posted start-ups included. Each
+  // Alt+F, N [Down...] Enter opens its sheet all the same, through the menu of the sheet opened
+  // before.
+  void keysTypedAheadOpenEverySheet_data() {
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("first kind") << 0 << k1;
+    QTest::newRow("second kind") << 1 << k2;
+  }
+  void keysTypedAheadOpenEverySheet() {
+    QFETCH(int, downs);
+    QFETCH(QString, kind);
+    qvtest::Session s;
+    QVERIFY(QTest::qWaitForWindowActive(s.mainWindow()));
+    QWindow* window = s.mainWindow()->windowHandle();
+    // QTest's own key clicks let the event loop run after each key.
+    auto type = [window](Qt::Key key, const QString& text, Qt::KeyboardModifiers held = {}) {
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, held, text);
+        QCoreApplication::sendEvent(window, &event);
+      }
+    };
+    for (int i = 0; i < 3; ++i) {
+      type(Qt::Key_F, "f", Qt::AltModifier);
+      type(Qt::Key_N, "n");
+      for (int d = 0; d < downs; ++d)
+        type(Qt::Key_Down, QString());
+      type(Qt::Key_Return, "\r");
+    }
+    qvtest::Session::settle();
+    QCOMPARE(titlesOf(s.mdi()), QStringList({kind + ":1", kind + ":2", kind + ":3"}));
+    QVERIFY(s.errors.empty());
   }
 
   void activeSheetsMenuIsShown() {

@@ -16,8 +16,7 @@ QPointer<KeyPath>& theKeyPath() {
 }
 
 bool isKey(QEvent::Type type) {
-  return type == QEvent::KeyPress || type == QEvent::KeyRelease ||
-         type == QEvent::ShortcutOverride;
+  return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
 }
 
 }  // namespace
@@ -65,12 +64,17 @@ bool KeyPath::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::Close:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
       break;
     default:
       return false;  // no step looks at any other event
   }
   // In the order of KeyStep; the screen reader's step ran in notify(), before any filter.
-  return run(KeyStep::TypedAheadOfMenu, watched, event) || run(KeyStep::LateAlt, watched, event) ||
+  return run(KeyStep::PostedEventsFirst, watched, event) ||
+         run(KeyStep::TypedAheadOfMenu, watched, event) || run(KeyStep::LateAlt, watched, event) ||
          run(KeyStep::MenuClosed, watched, event) ||
          run(KeyStep::CloseWhileBounded, watched, event);
 }

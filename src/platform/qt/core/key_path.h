@@ -22,6 +22,11 @@ enum class KeyStep {
   // filter: Qt's AT-SPI bridge installs an application filter of its own whenever a screen
   // reader starts listening, and a filter installed later sees an event first.
   ScreenReaderHold,
+  // The runtime's posted events run before the key or click that goes on to a window after them
+  // (core/posted_before_input.h): after the screen reader, so that they run when a key it held
+  // goes on. The one step that looks at clicks too; it takes nothing but input meant for a
+  // window that its posted events closed.
+  PostedEventsFirst,
   // A key typed while a menu is on its way to the screen waits until the menu is there
   // (desktop/typed_ahead_menu_keys.h). After the screen reader, so that a key the screen
   // reader handed back waits for the menu like one just typed.

@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
 
   rt::Ref<rt::Application> app = rt::startApplication(new quorvenda());
   settle();
-  QMenuBar* bar = rt::hostOf(global::w_quorvenda_frame.peek())->mainWindow->menuBar();
-  QMdiArea* mdi = rt::hostOf(global::w_quorvenda_frame.peek())->mdiArea;
+  QMenuBar* bar = rt::frameHostOf(global::w_quorvenda_frame.peek())->mainWindow()->menuBar();
+  QMdiArea* mdi = rt::frameHostOf(global::w_quorvenda_frame.peek())->clientArea();
 
   long atWarmup = 0;
   for (int cycle = 1; cycle <= cycles; ++cycle) {

@@ -89,10 +89,10 @@ class Ours {
   Ours() {
     app_ = rt::startApplication(new quorvenda());
     settle();
-    host_ = rt::hostOf(global::w_quorvenda_frame.peek());
-    check(host_ && host_->mainWindow && host_->mdiArea, "the frame is open");
-    host_->mainWindow->activateWindow();
-    QApplication::setActiveWindow(host_->mainWindow);
+    host_ = rt::frameHostOf(global::w_quorvenda_frame.peek());
+    check(host_ && host_->mainWindow() && host_->clientArea(), "the frame is open");
+    host_->mainWindow()->activateWindow();
+    QApplication::setActiveWindow(host_->mainWindow());
     settle();
   }
   ~Ours() {
@@ -104,7 +104,7 @@ class Ours {
 
   Times run(int sheets) {
     Times t;
-    QMenuBar* bar = host_->mainWindow->menuBar();
+    QMenuBar* bar = host_->mainWindow()->menuBar();
     const double heapBefore = heapInUse();
     for (int i = 1; i <= sheets; ++i) {
       QAction* item = rt::menuAction(bar, {"&File", "&New", kSheet});
@@ -118,11 +118,11 @@ class Ours {
       t.openMs += msSince(start);
     }
     t.kbPerSheet = (heapInUse() - heapBefore) / 1024 / sheets;
-    const QList<QMdiSubWindow*> open = host_->mdiArea->subWindowList(QMdiArea::CreationOrder);
+    const QList<QMdiSubWindow*> open = host_->clientArea()->subWindowList(QMdiArea::CreationOrder);
     check(open.size() == sheets, "every sheet opened");
     check(!open.isEmpty() && open.back()->windowTitle() == kSheet + ":" + QString::number(sheets),
           "the last sheet is numbered by the count");
-    check(host_->mdiArea->currentSubWindow() == (open.isEmpty() ? nullptr : open.back()),
+    check(host_->clientArea()->currentSubWindow() == (open.isEmpty() ? nullptr : open.back()),
           "the last sheet is active");
     for (int i = 1; i <= sheets; ++i) {
       QAction* item = rt::menuAction(bar, {"&File", "&Close"});
@@ -135,7 +135,7 @@ class Ours {
       settle();
       t.closeMs += msSince(start);
     }
-    check(host_->mdiArea->subWindowList().isEmpty(), "every sheet closed");
+    check(host_->clientArea()->subWindowList().isEmpty(), "every sheet closed");
     check(global::w_quorvenda_frame->of_getsheetcount() == 0, "the manager lists no sheet");
     check(errors_ == 0, "no runtime error, message box or modal window");
     return t;
@@ -143,7 +143,7 @@ class Ours {
 
  private:
   rt::Ref<rt::Application> app_;
-  rt::WindowHost* host_ = nullptr;
+  rt::FrameHost* host_ = nullptr;
   int errors_ = 0;
   const rt::testing::ScopedErrorReporter errorHook_{[this](const rt::ErrorRecord& e) {
     std::fprintf(stderr, "runtime error %d: %s\n", e.number, e.text.c_str());

@@ -24,8 +24,8 @@ bool interactive() {
   const rt::Ref<w_quorvenda_frame>& frame = global::w_quorvenda_frame;
   if (!rt::IsValid(frame))
     return false;
-  rt::WindowHost* host = rt::hostOf(frame.peek());
-  if (!host || !host->mainWindow || !host->mainWindow->isVisible())
+  rt::FrameHost* host = rt::frameHostOf(frame.peek());
+  if (!host || !host->mainWindow() || !host->mainWindow()->isVisible())
     return false;
   return rt::IsValid(frame->inv_sheetmgt) &&
          rt::UpperBound(frame->inv_sheetmgt->is_sheets) == kKindsRegistered;

@@ -25,7 +25,6 @@
 #include "platform/qt/look/application_icon.h"
 #include "platform/qt/look/application_style.h"
 #include "platform/qt/look/units.h"
-#include "platform/qt/windows/widget_windows.h"
 #include "platform/qt/windows/window_host.h"
 #include "platform/standard_globals.h"
 #include "platform/window.h"

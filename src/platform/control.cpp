@@ -19,9 +19,9 @@
 #include "platform/qt/controls/control_view.h"
 #include "platform/qt/controls/text_edit.h"
 #include "platform/qt/core/qt_text.h"
+#include "platform/qt/frame/frame_host.h"
 #include "platform/qt/look/units.h"
 #include "platform/qt/windows/accessible_views.h"
-#include "platform/qt/windows/window_host.h"
 
 namespace rt {
 

@@ -8,7 +8,6 @@
 #include "platform/qt/frame/frame_chrome.h"
 #include "platform/qt/menus/menu_style.h"
 #include "platform/qt/menus/menu_view.h"
-#include "platform/qt/windows/host_access.h"
 
 namespace rt {
 

@@ -17,7 +17,7 @@
 namespace rt {
 
 class ControlObject;
-struct WindowHost;
+class WindowHost;
 
 enum WindowType : int { Main = 0, Child = 1, Popup = 2, Response = 3, MDI = 4, MDIHelp = 5 };
 enum WindowState : int { Normal = 0, Minimized = 1, Maximized = 2 };
@@ -73,6 +73,7 @@ class Window : public Object {
 
  private:
   friend WindowHost* hostOf(const Window* window);
+  friend void setHostOf(Window& window, std::unique_ptr<WindowHost> host);
   std::unique_ptr<WindowHost> host_;
 };
 

@@ -23,7 +23,7 @@ QW* widgetOf(const rt::Ref<C>& control) {
 
 inline QDialog* dialogOf(rt::Window& window) {
   rt::WindowHost* host = rt::hostOf(&window);
-  return host ? host->dialog.data() : nullptr;
+  return host && host->runsModally() ? qobject_cast<QDialog*>(host->top()) : nullptr;
 }
 
 // Runs `open` (a menu choice or an Open call) with `drive` in place of the modal loop; `drive`

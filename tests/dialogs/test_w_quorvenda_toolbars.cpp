@@ -85,7 +85,7 @@ void click(QAbstractButton* button) {
 }
 
 rt::FrameChrome* chromeOf(qvtest::Session& s) {
-  return rt::hostOf(s.frame().peek())->chrome.get();
+  return rt::frameHostOf(s.frame().peek())->chrome();
 }
 
 void settleFrame(qvtest::Session& s, int alignment, bool visible) {

@@ -196,7 +196,7 @@ class RandomUser {
     mdi_ = s_.mdi();
     mdi_->installEventFilter(&resizeProbe_);
     mdi_->viewport()->installEventFilter(&resizeProbe_);
-    chrome_ = rt::hostOf(frame_.peek())->chrome.get();
+    chrome_ = rt::frameHostOf(frame_.peek())->chrome();
     frameMenu_ = frame_->menuid;
     rt::Ref<rt::Application> app = rt::GetApplication();
     toolbar_.alignment = frame_->toolbaralignment.get().value();
@@ -1683,7 +1683,7 @@ class RandomUser {
     };
     if (!checkDialogOpensFromState(*d))
       return done("");
-    QWidget* dialog = rt::hostOf(d.peek())->dialog;
+    QWidget* dialog = rt::hostOf(d.peek())->top();
     const int count = pick(7);
     for (int i = 0; i < count; ++i) {
       const int what = pick(10);
@@ -1763,7 +1763,7 @@ class RandomUser {
   }
 
   void runAbout(rt::Ref<w_quorvenda_about> d) {
-    QWidget* dialog = rt::hostOf(d.peek())->dialog;
+    QWidget* dialog = rt::hostOf(d.peek())->top();
     if (d->st_copyright->text.get().str() != "<Your text here>")
       return void(fail("the About box shows another text"));
     switch (pick(5)) {

@@ -61,13 +61,13 @@ rt::Ref<w_quorvenda_frame> Session::frame() const {
 }
 
 QMainWindow* Session::mainWindow() const {
-  rt::WindowHost* host = rt::hostOf(frame().peek());
-  return host ? host->mainWindow.data() : nullptr;
+  rt::FrameHost* host = rt::frameHostOf(frame().peek());
+  return host ? host->mainWindow() : nullptr;
 }
 
 QMdiArea* Session::mdi() const {
-  rt::WindowHost* host = rt::hostOf(frame().peek());
-  return host ? host->mdiArea.data() : nullptr;
+  rt::FrameHost* host = rt::frameHostOf(frame().peek());
+  return host ? host->clientArea() : nullptr;
 }
 
 QMenuBar* Session::menuBar() const {
@@ -75,8 +75,8 @@ QMenuBar* Session::menuBar() const {
 }
 
 QToolBar* Session::toolbar() const {
-  rt::WindowHost* host = rt::hostOf(frame().peek());
-  return host && host->chrome ? host->chrome->toolbar() : nullptr;
+  rt::FrameHost* host = rt::frameHostOf(frame().peek());
+  return host && host->chrome() ? host->chrome()->toolbar() : nullptr;
 }
 
 QStringList Session::titles() const {

@@ -27,9 +27,11 @@
 #include "platform/qt/desktop/typed_ahead_menu_keys.h"
 #include "platform/qt/frame/frame_chrome.h"
 #include "platform/qt/frame/frame_focus.h"
+#include "platform/qt/frame/frame_host.h"
 #include "platform/qt/frame/toolbar_palette.h"
 #include "platform/qt/look/application_style.h"
 #include "platform/qt/look/units.h"
+#include "platform/qt/mdi/sheet_host.h"
 #include "platform/qt/mdi/window_list_dialog.h"
 #include "platform/qt/menus/menu_item_failures.h"
 #include "platform/qt/menus/menu_path.h"
@@ -40,8 +42,7 @@
 #include "platform/qt/printing/print_messages.h"
 #include "platform/qt/printing/print_server.h"
 #include "platform/qt/printing/print_setup_dialog.h"
-#include "platform/qt/windows/host_access.h"
-#include "platform/qt/windows/widget_windows.h"
+#include "platform/qt/windows/dialog_host.h"
 #include "platform/qt/windows/window_host.h"
 
 namespace rt::testing {

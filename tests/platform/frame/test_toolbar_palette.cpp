@@ -18,7 +18,7 @@
 namespace {
 
 rt::FrameChrome* chromeOf(qvtest::Session& s) {
-  return rt::hostOf(s.frame().peek())->chrome.get();
+  return rt::frameHostOf(s.frame().peek())->chrome();
 }
 
 rt::ToolbarPalette* floatToolbar(qvtest::Session& s) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/qt/core/view_of.h"
 #include "platform/window.h"
 
 namespace rt {
@@ -26,6 +27,8 @@ struct ControlView {
   QPointer<QWidget> widget;
 };
 
+// Null for null, and for a control before its create event.
+ControlView* viewOf(const ControlObject* control);
 // The widget in which a window's controls live (null before the window's create ran).
 QWidget* clientWidgetOf(Window* window);
 // Puts the window's controls into the Tab sequence by their tab order.

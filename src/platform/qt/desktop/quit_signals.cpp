@@ -15,7 +15,6 @@
 #include "platform/application.h"
 #include "platform/qt/core/application_hooks.h"
 #include "platform/qt/core/standard_error.h"
-#include "platform/qt/windows/widget_windows.h"
 #include "platform/qt/windows/window_host.h"
 #include "platform/runtime_error.h"
 #include "platform/window.h"
@@ -86,7 +85,7 @@ void quitStep() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     Window* window = windowOfWidget(widget);
     WindowHost* host = window ? hostOf(window) : nullptr;
-    if (!host || !host->open || host->closing || host->dialog)
+    if (!host || !host->open || host->closing || host->runsModally())
       continue;
     anyOpen = true;
     runScript(window->className(), "close", [window] { Close(Ref<Window>(window)); });

@@ -10,7 +10,7 @@
 #include "platform/menu.h"
 #include "platform/qt/mdi/sheet_keys.h"
 #include "platform/qt/menus/menu_view.h"
-#include "platform/qt/windows/widget_windows.h"
+#include "platform/qt/windows/window_host.h"
 #include "platform/window.h"
 #include "toolbar_palette.h"
 

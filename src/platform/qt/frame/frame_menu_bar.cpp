@@ -13,7 +13,6 @@
 #include "platform/qt/look/kept_icons_style.h"
 #include "platform/qt/mdi/window_list_menu.h"
 #include "platform/qt/menus/menu_view.h"
-#include "platform/qt/windows/host_access.h"
 
 namespace rt {
 

@@ -14,7 +14,6 @@
 #include "platform/qt/core/qt_text.h"
 #include "platform/qt/look/stock_icons.h"
 #include "platform/qt/menus/menu_view.h"
-#include "platform/qt/windows/host_access.h"
 #include "toolbar_palette.h"
 
 namespace rt {

@@ -4,26 +4,43 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <cstddef>
+#include <vector>
 
+#include "platform/qt/core/child_of_type.h"
 #include "platform/qt/windows/close_routing.h"
-#include "platform/qt/windows/widget_windows.h"
 #include "platform/qt/windows/window_host.h"
 
 namespace rt {
 
 namespace {
+
 constexpr std::size_t kSpareSubWindows = 8;
+
+// The kept frames of a client area, a child of the area.
+class SparePool : public QObject {
+ public:
+  explicit SparePool(QMdiArea* area) : QObject(area) {}
+  ~SparePool() override {
+    for (const QPointer<QMdiSubWindow>& spare : spares)
+      if (spare)
+        spare->deleteLater();
+  }
+  std::vector<QPointer<QMdiSubWindow>> spares;
+};
+
+SparePool& poolOf(QMdiArea* area) {
+  SparePool* pool = childOfType<SparePool>(area);
+  return pool ? *pool : *new SparePool(area);
+}
+
 }  // namespace
 
-bool recycleSubWindow(WindowHost& sheet) {
-  QMdiSubWindow* sub = sheet.subWindow;
-  WindowHost* frame = hostOf(sheet.frame.peek());
-  if (!sub || !frame || !frame->mdiArea || frame->closing ||
-      frame->spareSubWindows.size() >= kSpareSubWindows)
+bool recycleSubWindow(QMdiArea* area, QMdiSubWindow* sub) {
+  if (!sub || !area || poolOf(area).spares.size() >= kSpareSubWindows)
     return false;
   sub->hide();
-  if (frame->mdiArea->subWindowList().contains(sub))
-    frame->mdiArea->removeSubWindow(sub);
+  if (area->subWindowList().contains(sub))
+    area->removeSubWindow(sub);
   stopRoutingClose(sub);
   unbindWidget(sub);
   sub->setWindowState(Qt::WindowNoState);
@@ -32,14 +49,15 @@ bool recycleSubWindow(WindowHost& sheet) {
     contents->hide();
     contents->deleteLater();
   }
-  frame->spareSubWindows.push_back(sub);
+  poolOf(area).spares.push_back(sub);
   return true;
 }
 
-QMdiSubWindow* takeSpareSubWindow(WindowHost& frame) {
-  while (!frame.spareSubWindows.empty()) {
-    QPointer<QMdiSubWindow> sub = frame.spareSubWindows.back();
-    frame.spareSubWindows.pop_back();
+QMdiSubWindow* takeSpareSubWindow(QMdiArea* area) {
+  std::vector<QPointer<QMdiSubWindow>>& spares = poolOf(area).spares;
+  while (!spares.empty()) {
+    QPointer<QMdiSubWindow> sub = spares.back();
+    spares.pop_back();
     if (sub)
       return sub;
   }

@@ -9,8 +9,7 @@
 
 #include "platform/menu.h"
 #include "platform/qt/menus/menu_view.h"
-#include "platform/qt/windows/host_access.h"
-#include "platform/qt/windows/widget_windows.h"
+#include "platform/qt/windows/window_host.h"
 #include "platform/window.h"
 #include "sheet_menu_position.h"
 #include "window_list_dialog.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/menu_property.h"
+#include "platform/qt/core/view_of.h"
 
 namespace rt {
 
@@ -35,6 +36,9 @@ struct MenuItemView {
   QPointer<QAction> action;
   QPointer<QMenu> menu;
 };
+
+// Null for null, and for an item that is not shown.
+MenuItemView* viewOf(const Menu* menu);
 
 // The Qt side of a whole menu tree, taken off its items.
 struct DetachedViews {

@@ -32,7 +32,7 @@ class CloseInterceptor : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     Window* window = liveWindow(anchor_);
     WindowHost* host = hostOf(window);
-    if (event->type() == QEvent::Close && host && watched == host->top && !host->closing) {
+    if (event->type() == QEvent::Close && host && watched == host->top() && !host->closing) {
       event->ignore();
       closeThroughRuntime(window);
       return true;

@@ -9,14 +9,9 @@ class QWidget;
 
 namespace rt {
 
-class Window;
-struct WindowHost;
-
-// The window's size and place in layout units, given to its top-level widget.
-void applyGeometry(Window& window, WindowHost& host);
 // Centres the widget over `over`, or on its screen when `over` is null.
 void centreOn(QWidget* widget, QWidget* over);
-// Shows the window's top-level widget normal, minimized or maximized.
-void showInState(WindowHost& host, Integer state);
+// Shows a window's top-level widget normal, minimized or maximized.
+void showInState(QWidget* top, Integer state);
 
 }  // namespace rt

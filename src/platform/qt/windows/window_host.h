@@ -1,58 +1,96 @@
 #pragma once
-// The Qt side of a window. Private to the platform layer.
+// The Qt side of a window: its host, and which window a widget shows. Private to the platform
+// layer.
 //
-// A frame is a QMainWindow whose central widget is its MDI client (a QMdiArea), with a menu bar,
-// a toolbar and a status line (FrameChrome). A sheet is a QMdiSubWindow in its frame's client
-// area. A response window is a modal QDialog. Any other window is a top-level QWidget.
+// There is one host per kind of window, each answering the same calls, so that opening and
+// closing a window (window_open.cpp, window_close.cpp) is the same few calls on whatever host it
+// has:
+//   - WindowHost (here): a window of its own, a top-level QWidget;
+//   - DialogHost (dialog_host.h): a response window, a modal QDialog;
+//   - SheetHost (platform/qt/mdi/sheet_host.h): a sheet, a QMdiSubWindow in its frame's client
+//     area;
+//   - FrameHost (platform/qt/frame/frame_host.h): a frame, a QMainWindow whose central widget is
+//     its client area, with the menu bar, the toolbar and the status line around it.
+// The window's create event makes its host (Window::create); a window that OpenSheet opens
+// moves from the host it was made with to a sheet host.
 
 #include "platform/qt/core/qt_side.h"
 
-#include <QDialog>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
-#include <vector>
+#include <string>
 
-#include "host_access.h"
 #include "platform/window.h"
+
+class QMdiArea;
 
 namespace rt {
 
-class FrameChrome;
+class WindowHost {
+ public:
+  // Binds `client` (where the controls live) and `top` (what is shown and closed, null until the
+  // window is placed) to the window, and gives them its colour, title and close routing.
+  WindowHost(Window& window, QWidget* client, QWidget* top);
+  virtual ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
 
-struct WindowHost {
-  explicit WindowHost(Window& owner);
-  ~WindowHost();
+  Window& window() const { return window_; }
+  QWidget* client() const { return client_; }
+  QWidget* top() const { return top_; }
 
-  Window& window;
-  // Where the controls live: the dialog, the sheet's contents, or the frame's main window.
-  QPointer<QWidget> client;
-  // The widget that is shown and closed: main window, sub-window, dialog or plain widget.
-  QPointer<QWidget> top;
+  // Opening, after the create event: puts the window where it goes at its size (before the
+  // open event).
+  virtual void place();
+  // After the open event: shows it in `state`. A response window runs modally here.
+  virtual void show(Integer state);
+  // Brings the open window to the front.
+  virtual void raise();
+  // Closing, before the close event: what must close first (a frame's sheets).
+  virtual void closeChildren() {}
+  // After the close event: takes the window off the screen.
+  virtual void takeOff();
+  // After the destroy event: what follows from its going (its frame's menu, the program's end).
+  virtual void closed() {}
+  // A frame shows the menu of its active sheet: it follows when its sheets change.
+  virtual void refreshMenu() {}
 
-  // Frames.
-  QPointer<QMainWindow> mainWindow;
-  QPointer<QMdiArea> mdiArea;
-  std::unique_ptr<FrameChrome> chrome;
-  // Sub-window frames of closed sheets, for the next sheets to use.
-  std::vector<QPointer<QMdiSubWindow>> spareSubWindows;
-  // Sheets.
-  QPointer<QMdiSubWindow> subWindow;
-  Ref<Window> frame;
-  Integer menuPosition{0};
-  // Response windows.
-  QPointer<QDialog> dialog;
+  // A response window: the program does not wait for it to close before quitting.
+  virtual bool runsModally() const { return false; }
+  // A frame's client area and micro-help line; none for other windows.
+  virtual QMdiArea* clientArea() const { return nullptr; }
+  virtual bool setMicroHelp(const std::string&) { return false; }
+  virtual std::string microHelp() const { return {}; }
+
+  // The client widget goes with the window's next host (a window opened as a sheet).
+  QWidget* releaseClient();
 
   bool open = false;
   bool closing = false;
-  bool isFrame() const { return mainWindow != nullptr; }
-  bool isSheet() const { return subWindow != nullptr; }
+
+ protected:
+  void setTop(QWidget* top);
+  // The widget went elsewhere (a sub-window frame kept for the next sheet): nothing to delete.
+  void forgetWidgets();
+
+ private:
+  Window& window_;
+  QPointer<QWidget> client_;
+  QPointer<QWidget> top_;
 };
 
-// Frames call this when their MDI client exists.
-void attachMdiClient(Window* frame, QMdiArea* area);
+// Null for null, and for a window before its create event.
+WindowHost* hostOf(const Window* window);
+// The window's next host, in place of the one it has.
+void setHostOf(Window& window, std::unique_ptr<WindowHost> host);
+
+// Which window a widget shows (a sub-window, main window, dialog or a window's client).
+// Binds the widget to the window, until the widget is deleted or bound again.
+void bindWidget(QWidget* widget, Window* window);
+// The widget shows no window (a sub-window frame kept for the next sheet).
+void unbindWidget(const QWidget* widget);
+// The runtime window shown in a widget, if any.
+Window* windowOfWidget(QWidget* widget);
 
 }  // namespace rt

@@ -141,13 +141,8 @@ debug_file="$work/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.d
 readelf -S "$debug_file" | grep -q '\.debug_info' || fail "the debug file has no .debug_info"
 if readelf -S "$binary" | grep -qE '\.debug_info|\.symtab'; then fail "the binary is not stripped"; fi
 readelf -S "$binary" | grep -q '\.gnu_debuglink' || fail "the binary does not name its debug file"
-for f in "$binary" "$debug_file"; do
-    if grep -qaF "$source_dir/" "$f"; then fail "${f##*/} holds the source path $source_dir"; fi
-done
 if [ "$(cache_value QV_SANITIZE)" = ON ] || [ "$(cache_value QV_DISTRO_BUILDFLAGS)" != ON ]; then
-    echo "skip: hardening (a sanitizer build, or built without dpkg-buildflags)"
-elif ! command -v hardening-check >/dev/null 2>&1; then
-    echo "skip: hardening (no hardening-check)"
+    echo "skip: hardening and prefix maps (a sanitizer build, or built without dpkg-buildflags)"
 else
     # Every file of the program compiled with every flag dpkg-buildflags gives here ...
     flags="$(cd "$source_dir" && for k in CPPFLAGS CXXFLAGS; do
@@ -166,18 +161,26 @@ for entry in json.load(open(commands)):
     assert not missing, f"{entry['file']} lacks {missing}"
 assert seen, "no file of src/ in " + commands
 PY
+    for f in "$binary" "$debug_file"; do
+        if grep -qaF "$source_dir/" "$f"; then fail "${f##*/} holds the source path $source_dir"; fi
+    done
+    echo "ok: built with dpkg-buildflags' flags, no build path in the binary or its symbols"
     # ... and the binary hardened as that makes it (control-flow protection is left out:
     # the C library's start files have no such mark, so no program here shows it).
-    hardening-check "$binary" >"$work/hardening.log" 2>&1 || true
-    wanted=("Position Independent Executable" "Stack protected" "Fortify Source functions"
-            "Read-only relocations" "Immediate binding")
-    for w in "${wanted[@]}"; do
-        grep -q "^ *$w: yes" "$work/hardening.log" \
-            || { cat "$work/hardening.log"; fail "hardening-check: not '$w: yes'"; }
-    done
-    echo "ok: hardened (${#wanted[@]} protections: ${wanted[*]})"
+    if command -v hardening-check >/dev/null 2>&1; then
+        hardening-check "$binary" >"$work/hardening.log" 2>&1 || true
+        wanted=("Position Independent Executable" "Stack protected" "Fortify Source functions"
+                "Read-only relocations" "Immediate binding")
+        for w in "${wanted[@]}"; do
+            grep -q "^ *$w: yes" "$work/hardening.log" \
+                || { cat "$work/hardening.log"; fail "hardening-check: not '$w: yes'"; }
+        done
+        echo "ok: hardened (${#wanted[@]} protections: ${wanted[*]})"
+    else
+        echo "skip: hardening-check (not installed)"
+    fi
 fi
-echo "ok: debug symbols apart, no build path"
+echo "ok: debug symbols apart"
 
 # The software centres' listing: valid with no warning, launching the desktop entry.
 if command -v appstreamcli >/dev/null 2>&1; then

@@ -1,7 +1,10 @@
 // The frame menu's item tree, the sheet menu derived from it, and how both are shown.
 
+#include <QImage>
 #include <QKeySequence>
+#include <QMenuBar>
 #include <QTest>
+#include <algorithm>
 
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
@@ -21,11 +24,41 @@ int countItems(rt::Menu& menu) {
 bool isEnabled(const rt::Ref<rt::Menu>& item) {
   return rt::Boolean(item->enabled).isTrue();
 }
+// The darkest grey of the pixels under a title of the menu bar as drawn now.
+int darkestGrey(QMenuBar* bar, const QString& caption) {
+  const QImage shot = bar->grab().toImage();
+  const qreal ratio = shot.devicePixelRatio();
+  for (QAction* title : bar->actions()) {
+    if (title->text() != caption)
+      continue;
+    const QRect rect = bar->actionGeometry(title);
+    int darkest = 255;
+    for (int y = int(rect.top() * ratio); y < int((rect.bottom() + 1) * ratio); ++y)
+      for (int x = int(rect.left() * ratio); x < int((rect.right() + 1) * ratio); ++x)
+        darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+    return darkest;
+  }
+  return -1;
+}
 }  // namespace
 
 class TestFrameMenu : public QObject {
   Q_OBJECT
  private slots:
+  // The 主演 title, in its Song face, is drawn as dark as the Latin titles beside it: a title
+  // drawn grey reads as disabled (it was some 70 grey levels lighter than File).
+  void theChineseTitleIsDrawnAsDarkAsTheLatinOnes() {
+    qvtest::Session s;
+    QMenuBar* bar = s.menuBar();
+    const int file = darkestGrey(bar, "&File");
+    const int edit = darkestGrey(bar, "&Edit");
+    const int cast = darkestGrey(bar, "主演");
+    QVERIFY(file >= 0 && edit >= 0 && cast >= 0);
+    QVERIFY2(cast <= std::max(file, edit) + 25,
+             qPrintable(QString("主演 %1, File %2, Edit %3").arg(cast).arg(file).arg(edit)));
+    QVERIFY(rt::hasHanCharacters("主演1") && !rt::hasHanCharacters("&File"));
+  }
+
   void treeHasFortySixItemsInTheDeclaredShape() {
     rt::Ref<m_quorvenda_frame> menu = rt::Create<m_quorvenda_frame>();
     QCOMPARE(countItems(*menu), 46);

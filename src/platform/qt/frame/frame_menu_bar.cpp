@@ -5,11 +5,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <algorithm>
 #include <memory>
 
 #include "frame_chrome.h"
 #include "platform/menu.h"
+#include "platform/qt/look/han_captions.h"
 #include "platform/qt/look/kept_icons_style.h"
 #include "platform/qt/mdi/window_list_menu.h"
 #include "platform/qt/menus/menu_view.h"
@@ -29,6 +31,12 @@ class MenuBarStyle : public KeptIconsStyle {
     if (hint == QStyle::SH_DrawMenuBarSeparator || hint == QStyle::SH_MenuBar_AltKeyNavigation)
       return 1;
     return KeptIconsStyle::styleHint(hint, option, widget, data);
+  }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    const HanCaptionFont han(painter, item && element == CE_MenuBarItem ? item->text : QString());
+    KeptIconsStyle::drawControl(element, option, painter, widget);
   }
 };
 

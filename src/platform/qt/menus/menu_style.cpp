@@ -1,5 +1,7 @@
 #include "menu_style.h"
 
+#include "platform/qt/look/han_captions.h"
+
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
@@ -15,6 +17,7 @@ int MenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
 void MenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const {
   const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+  const HanCaptionFont han(painter, item && element == CE_MenuItem ? item->text : QString());
   if (element != CE_MenuItem || !item || !(item->state & State_Selected) ||
       (item->state & State_Enabled) || item->menuItemType == QStyleOptionMenuItem::Separator)
     return QProxyStyle::drawControl(element, option, painter, widget);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/window.h"
+#include "window_manager.h"
 
 namespace rt {
 
@@ -23,6 +24,12 @@ void showInState(QWidget* top, Integer state) {
     return;
   if (state == Maximized) {
     top->showMaximized();
+    // With nobody to honour the request (a bare X server, a kiosk) the window takes the screen's
+    // available area itself, as a maximized window would.
+    if (top->isWindow() && !windowManagerRuns()) {
+      if (const QScreen* screen = top->screen())
+        top->setGeometry(screen->availableGeometry());
+    }
   } else if (state == Minimized) {
     top->showMinimized();
   } else {

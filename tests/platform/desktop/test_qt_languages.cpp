@@ -1,19 +1,36 @@
 // Qt's own texts follow the desktop's language (this test runs under LANG=zh_CN.UTF-8 and under
 // LANG=de_DE.UTF-8); the program's own texts stay exactly as its classes give them.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QKeySequence>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 #include "support/test_support.h"
 
 namespace {
+
+QStringList drawingFamilies(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  QStringList families;
+  for (const QGlyphRun& run : layout.glyphRuns())
+    families << run.rawFont().familyName();
+  return families;
+}
 
 class TestQtLanguages : public QObject {
   Q_OBJECT
@@ -50,6 +67,23 @@ class TestQtLanguages : public QObject {
       QCOMPARE(ctrlF4, QStringLiteral("Strg+F4"));
     QCOMPARE(entries, QStringList({qt("&Restore"), qt("&Move"), qt("&Size"), qt("Mi&nimize"),
                                    qt("Ma&ximize"), qt("&Close") + '\t' + ctrlF4}));
+  }
+
+  // Latin text keeps a Latin face in every language, with its underscores inside the line (the
+  // File > Open box's last line, "w_quorvenda_frame", lost them in the Song face); Chinese
+  // characters keep the Song face.
+  void latinTextKeepsALatinFace() {
+    qvtest::Session session;
+    const QFont font = QApplication::font();
+    const QStringList latin = drawingFamilies(font, QStringLiteral("w_quorvenda_frame"));
+    QCOMPARE(latin.size(), 1);
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(latin[0]);
+    QVERIFY2(!systems.contains(QFontDatabase::SimplifiedChinese) &&
+                 !systems.contains(QFontDatabase::Japanese),
+             qPrintable(latin[0]));
+    const QFontMetrics metrics(font);
+    QVERIFY(metrics.boundingRect(QChar('_')).bottom() <= metrics.descent());
+    QCOMPARE(drawingFamilies(font, QStringLiteral("主演")), QStringList{"AR PL UMing CN"});
   }
 
   void theProgramsOwnTextsStayAsGiven() {

@@ -1,5 +1,6 @@
 #include "units.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,6 +26,21 @@ double fontDpiScaleY() {
   return screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() / 96.0 : 1.0;
 }
 
+const QStringList& latinFaces() {
+  static const QStringList faces = {"DejaVu Sans", "Liberation Sans"};
+  return faces;
+}
+
+bool isEastAsianFace(const QString& face) {
+  const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(face);
+  for (QFontDatabase::WritingSystem system :
+       {QFontDatabase::SimplifiedChinese, QFontDatabase::TraditionalChinese,
+        QFontDatabase::Japanese, QFontDatabase::Korean})
+    if (systems.contains(system))
+      return true;
+  return false;
+}
+
 const QStringList& songFaces() {
   static const QStringList faces = {"AR PL UMing CN", "Noto Serif CJK SC", "Noto Sans CJK SC"};
   return faces;
@@ -38,10 +54,22 @@ void prepareFonts() {
   for (const char* face : {"宋体", "新宋体", "SimSun", "NSimSun"})
     QFont::insertSubstitutions(QString::fromUtf8(face), songFaces());
   // Menus and titles use the desktop's font; Chinese captions there fall back to the Song face.
+  // Under a Chinese, Japanese or Korean desktop language the desktop's font is a face of that
+  // script, whose Latin letters are not those of a Latin face (the Song face's are monospaced,
+  // and its underscore lies below the line, where the last line of a label cuts it off): Latin
+  // text keeps a Latin face in every language.
   QFont font = QGuiApplication::font();
   const QString desktopFace = QFontInfo(font).family();
-  if (!songFaces().contains(desktopFace)) {
-    font.setFamilies(QStringList{desktopFace} + songFaces());
+  QStringList families;
+  if (isEastAsianFace(desktopFace))
+    families = latinFaces();
+  else
+    families << desktopFace;
+  for (const QString& face : songFaces())
+    if (!families.contains(face))
+      families << face;
+  if (font.families() != families) {
+    font.setFamilies(families);
     QGuiApplication::setFont(font);
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/qt/core/painting_threads.h"
 #include "platform/qt/core/posted_before_input.h"
 #include "platform/qt/core/standard_error.h"
+#include "platform/qt/core/workarounds.h"
 #include "platform/qt/desktop/display_check.h"
 #include "platform/qt/desktop/late_key_events.h"
 #include "platform/qt/desktop/qt_translations.h"
@@ -111,7 +112,8 @@ void prepareApplication() {
   // of its own has a palette of its own: each new sheet adds pictures nothing asks for again
   // once it closes, and Qt 6.4 drops them only when the cache is full (10 MB by default). A
   // screen's worth is 100 kB at most.
-  QPixmapCache::setCacheLimit(1024);  // kB
+  if (workaroundOn(Workaround::PixmapCacheLimit))
+    QPixmapCache::setCacheLimit(1024);  // kB
 }
 
 Ref<Application> startApplication(Application* app) {

@@ -19,6 +19,7 @@
 #include "platform/qt/core/modal_hooks.h"
 #include "platform/qt/core/qt_text.h"
 #include "platform/qt/core/standard_error.h"
+#include "platform/qt/core/workarounds.h"
 #include "platform/qt/desktop/bus_probe.h"
 #include "platform/qt/desktop/late_key_events.h"
 #include "platform/qt/desktop/quit_signals.h"
@@ -96,6 +97,20 @@ class ScopedMenuItemFailure {
   ~ScopedMenuItemFailure() { clearMenuItemFailures(); }
   ScopedMenuItemFailure(const ScopedMenuItemFailure&) = delete;
   ScopedMenuItemFailure& operator=(const ScopedMenuItemFailure&) = delete;
+};
+
+// Switches a workaround off for the rest of the scope, to show the fault it is there for.
+class ScopedWorkaroundOff {
+ public:
+  explicit ScopedWorkaroundOff(Workaround workaround)
+      : workaround_(workaround), was_(setWorkaroundOff(workaround, true)) {}
+  ~ScopedWorkaroundOff() { setWorkaroundOff(workaround_, was_); }
+  ScopedWorkaroundOff(const ScopedWorkaroundOff&) = delete;
+  ScopedWorkaroundOff& operator=(const ScopedWorkaroundOff&) = delete;
+
+ private:
+  Workaround workaround_;
+  bool was_;
 };
 
 }  // namespace rt::testing

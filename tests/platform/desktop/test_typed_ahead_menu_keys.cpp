@@ -106,6 +106,18 @@ class TestTypedAheadMenuKeys : public QObject {
     QCOMPARE(f.edit->text(), QStringLiteral("y"));
   }
 
+  // Switched off, a key typed ahead of the menu goes to it at once: N asks for the submenu of
+  // a menu that is not on screen, which a compositor that has refused the menu takes for a
+  // protocol error.
+  void withoutTheWorkaroundKeysGoToAMenuNotOnScreen() {
+    const rt::testing::ScopedWorkaroundOff off(rt::Workaround::TypedAheadMenuKeys);
+    Fixture f;
+    f.file->popup(f.window.mapToGlobal(QPoint(0, 0)));
+    f.type(Qt::Key_N);
+    QCOMPARE(f.newMenu->isVisible(), rt::qtHasFault(rt::Workaround::TypedAheadMenuKeys));
+    f.file->hide();
+  }
+
   void aMenuOnScreenTakesKeysAtOnce() {
     Fixture f;
     f.onScreen.insert(f.file);

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "platform/qt/core/qt_text.h"
+#include "platform/qt/core/workarounds.h"
 
 namespace rt {
 
@@ -89,10 +90,14 @@ QString TextEdit::pastedText(const QMimeData* source) {
 }
 
 bool TextEdit::canInsertFromMimeData(const QMimeData* source) const {
+  if (!workaroundOn(Workaround::PasteGuard))
+    return QPlainTextEdit::canInsertFromMimeData(source);
   return !isReadOnly() && source && source->hasText();
 }
 
 void TextEdit::insertFromMimeData(const QMimeData* source) {
+  if (!workaroundOn(Workaround::PasteGuard))
+    return QPlainTextEdit::insertFromMimeData(source);
   if (isReadOnly())
     return;
   const QString text = pastedText(source);

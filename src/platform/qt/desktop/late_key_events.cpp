@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/qt/core/key_path.h"
+#include "platform/qt/core/workarounds.h"
 
 namespace rt {
 
@@ -30,6 +31,8 @@ class LateAltPress {
  public:
   // The key path's step: answers true when it drops the press.
   bool take(QObject* watched, QEvent* event) {
+    if (!workaroundOn(Workaround::LateAltPress))
+      return false;
     switch (event->type()) {
       case QEvent::ShortcutOverride:
         // The bridge holds the press but not its shortcut check: this is when Alt went down.
@@ -69,10 +72,10 @@ class LateAltPress {
 void keepAccessKeysWithScreenReader() {
   if (!qApp || KeyPath::get().has(KeyStep::LateAlt))
     return;
-  KeyPath::get().set(KeyStep::LateAlt, [press = std::make_shared<LateAltPress>()](
-                                           QObject* watched, QEvent* event) {
-    return press->take(watched, event);
-  });
+  KeyPath::get().set(KeyStep::LateAlt,
+                     [press = std::make_shared<LateAltPress>()](QObject* watched, QEvent* event) {
+                       return press->take(watched, event);
+                     });
 }
 
 }  // namespace rt

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/qt/core/key_path.h"
+#include "platform/qt/core/workarounds.h"
 #include "screen_reader_key_state.h"
 
 namespace rt {
@@ -321,7 +322,9 @@ bool holdKeyForScreenReader(QObject* receiver, QEvent* event) {
 namespace rt {
 
 void holdKeysForScreenReader() {
-  if (qApp && !KeyPath::get().has(KeyStep::ScreenReaderHold))
+  // Without it, Qt's bridge holds the keys itself.
+  if (qApp && workaroundOn(Workaround::ScreenReaderKeys) &&
+      !KeyPath::get().has(KeyStep::ScreenReaderHold))
     KeyPath::get().set(KeyStep::ScreenReaderHold, &holdKeyForScreenReader);
 }
 

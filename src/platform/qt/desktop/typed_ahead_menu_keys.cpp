@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/qt/core/key_path.h"
+#include "platform/qt/core/workarounds.h"
 
 namespace rt {
 
@@ -40,11 +41,13 @@ class TypedAheadMenuKeys final : public QObject {
       : QObject(parent), onScreen_(std::move(onScreen)) {
     poll_.setInterval(10);
     connect(&poll_, &QTimer::timeout, this, &TypedAheadMenuKeys::handOn);
-    replaced_ = KeyPath::get().set(KeyStep::TypedAheadOfMenu, [this](QObject* watched, QEvent* event) {
-      return take(watched, event);
-    });
+    replaced_ = KeyPath::get().set(
+        KeyStep::TypedAheadOfMenu,
+        [this](QObject* watched, QEvent* event) { return take(watched, event); });
   }
-  ~TypedAheadMenuKeys() override { KeyPath::get().set(KeyStep::TypedAheadOfMenu, std::move(replaced_)); }
+  ~TypedAheadMenuKeys() override {
+    KeyPath::get().set(KeyStep::TypedAheadOfMenu, std::move(replaced_));
+  }
 
   TypedAheadMenuKeys(const TypedAheadMenuKeys&) = delete;
   TypedAheadMenuKeys& operator=(const TypedAheadMenuKeys&) = delete;
@@ -52,8 +55,8 @@ class TypedAheadMenuKeys final : public QObject {
   // The key path's step: answers true when it holds the key.
   bool take(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (event == handingOn_ || (type != QEvent::KeyPress && type != QEvent::KeyRelease) ||
-        !watched->isWindowType())
+    if (!workaroundOn(Workaround::TypedAheadMenuKeys) || event == handingOn_ ||
+        (type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
       return false;
     QMenu* menu = activeMenu();
     if (held_.empty() && (!menu || onScreen_(menu)))

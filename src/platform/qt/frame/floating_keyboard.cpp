@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/qt/core/workarounds.h"
+
 namespace rt {
 
 namespace {
@@ -108,7 +110,8 @@ class KeyboardHandoff : public QObject {
 }  // namespace
 
 void leaveKeyboardToOwner(QWidget* floating) {
-  new KeyboardHandoff(floating);
+  if (workaroundOn(Workaround::FloatingKeyboard))
+    new KeyboardHandoff(floating);
 }
 
 }  // namespace rt

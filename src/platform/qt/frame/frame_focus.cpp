@@ -14,6 +14,7 @@
 
 #include "platform/qt/core/child_of_type.h"
 #include "platform/qt/core/key_path.h"
+#include "platform/qt/core/workarounds.h"
 
 namespace rt {
 
@@ -30,7 +31,8 @@ class FrameFocus : public QObject {
     // Menus are windows of their own, made elsewhere: the key path sees them close. A menu
     // closed on a command: the screen reader hears the frame's window activated again, and
     // then nothing of the sheet or control that kept the focus.
-    connect(&KeyPath::get(), &KeyPath::menuClosed, this, [this] { later([this] { settle(false); }); });
+    connect(&KeyPath::get(), &KeyPath::menuClosed, this,
+            [this] { later([this] { settle(false); }); });
   }
 
   // Switching sheets (Ctrl+Tab, the Window list) moves the focus without any window of the
@@ -92,6 +94,8 @@ class FrameFocus : public QObject {
     if (focus == bar && bar->activeAction())
       return;
     if (leftMenuBar) {
+      if (!workaroundOn(Workaround::MenuBarFocus))
+        return;
       if (focus != bar)
         return;
       // Qt leaves the focus in the menu bar when it had none to give back when the menu bar

@@ -3,11 +3,13 @@
 #include <QGuiApplication>
 #include <QStyleOption>
 
+#include "platform/qt/core/workarounds.h"
+
 namespace rt {
 
 QIcon KeptIconsStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
                                    const QWidget* widget) const {
-  if (icon >= SP_CustomBase)
+  if (icon >= SP_CustomBase || !workaroundOn(Workaround::KeptIcons))
     return QProxyStyle::standardIcon(icon, option, widget);
   if (const QString theme = QIcon::themeName(); theme != theme_) {
     kept_.clear();

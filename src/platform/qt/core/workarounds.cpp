@@ -1,0 +1,93 @@
+#include "workarounds.h"
+
+#include <QByteArrayList>
+#include <QVersionNumber>
+#include <QtGlobal>
+#include <array>
+#include <cstddef>
+
+namespace rt {
+
+namespace {
+
+// The Qt versions that have a fault: from `since` up to, not including, `fixedIn` (0: no
+// version known to be without it). Keep in step with docs/workarounds.md.
+struct Entry {
+  Workaround workaround;
+  const char* name;
+  int since;
+  int fixedIn;
+};
+
+constexpr int kAny = 0;
+
+constexpr Entry kEntries[] = {
+    {Workaround::ScreenReaderKeys, "screen-reader-keys", QT_VERSION_CHECK(6, 0, 0), kAny},
+    {Workaround::LateAltPress, "late-alt-press", QT_VERSION_CHECK(6, 0, 0), kAny},
+    {Workaround::TypedAheadMenuKeys, "typed-ahead-menu-keys", QT_VERSION_CHECK(6, 0, 0), kAny},
+    {Workaround::FloatingKeyboard, "floating-keyboard", QT_VERSION_CHECK(6, 0, 0), kAny},
+    {Workaround::KeptIcons, "kept-icons", QT_VERSION_CHECK(6, 0, 0), kAny},
+    {Workaround::PixmapCacheLimit, "pixmap-cache-limit", QT_VERSION_CHECK(6, 0, 0), kAny},
+    {Workaround::PasteGuard, "paste-guard", QT_VERSION_CHECK(6, 0, 0), kAny},
+    {Workaround::MenuBarFocus, "menu-bar-focus", QT_VERSION_CHECK(6, 0, 0), kAny},
+};
+constexpr std::size_t kCount = std::size(kEntries);
+
+constexpr std::size_t indexOf(Workaround workaround) {
+  return static_cast<std::size_t>(workaround);
+}
+
+// Each entry stands at the place of its enumerator.
+constexpr bool inOrder() {
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (indexOf(kEntries[i].workaround) != i)
+      return false;
+  }
+  return true;
+}
+static_assert(inOrder(), "kEntries lists the workarounds in the order of Workaround");
+
+// The Qt the program runs with, which may be newer than the one it was built with.
+int runningQt() {
+  static const int version = [] {
+    const QVersionNumber running = QVersionNumber::fromString(QLatin1String(qVersion()));
+    return QT_VERSION_CHECK(running.majorVersion(), running.minorVersion(), running.microVersion());
+  }();
+  return version;
+}
+
+std::array<bool, kCount>& switchedOff() {
+  static std::array<bool, kCount> off = [] {
+    std::array<bool, kCount> named{};
+    const QByteArrayList names = qgetenv("QV_WORKAROUNDS_OFF").split(',');
+    for (std::size_t i = 0; i < kCount; ++i)
+      named[i] = names.contains(QByteArray(kEntries[i].name));
+    return named;
+  }();
+  return off;
+}
+
+}  // namespace
+
+bool qtHasFault(Workaround workaround) {
+  const Entry& entry = kEntries[indexOf(workaround)];
+  const int qt = runningQt();
+  return qt >= entry.since && (entry.fixedIn == kAny || qt < entry.fixedIn);
+}
+
+bool workaroundOn(Workaround workaround) {
+  return qtHasFault(workaround) && !switchedOff()[indexOf(workaround)];
+}
+
+std::string_view workaroundName(Workaround workaround) {
+  return kEntries[indexOf(workaround)].name;
+}
+
+bool setWorkaroundOff(Workaround workaround, bool off) {
+  bool& slot = switchedOff()[indexOf(workaround)];
+  const bool was = slot;
+  slot = off;
+  return was;
+}
+
+}  // namespace rt

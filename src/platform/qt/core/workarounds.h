@@ -1,0 +1,40 @@
+#pragma once
+// The program's workarounds of faults in Qt and in the desktop under it, each by name, each on
+// only where its fault is: the Qt versions that have it (docs/workarounds.md is the register:
+// the fault, the versions, the upstream report, the test that shows it). Private to the
+// platform layer.
+//
+// QV_WORKAROUNDS_OFF=name,name,... in the environment switches the named ones off for a run,
+// to see a fault as Qt has it; tests switch them off with testing::ScopedWorkaroundOff.
+
+#include "qt_side.h"
+
+#include <string_view>
+
+namespace rt {
+
+enum class Workaround {
+  ScreenReaderKeys,    // the keyboard's round trip through a screen reader, in place of Qt's
+  LateAltPress,        // the Alt press that Qt's bridge hands back after its access key
+  TypedAheadMenuKeys,  // keys typed ahead of a menu not on screen yet (Wayland)
+  FloatingKeyboard,    // the floating toolbar hands the keyboard back to its owner
+  KeptIcons,           // the style's standard pictures, one icon each
+  PixmapCacheLimit,    // the pixmap cache held at a screen's worth
+  PasteGuard,          // a paste takes plain text only
+  MenuBarFocus,        // Escape out of the menu bar gives the focus back
+};
+
+// Whether `workaround` runs in this process: the running Qt has its fault and it is not
+// switched off.
+bool workaroundOn(Workaround workaround);
+
+// Whether the running Qt is one of the versions that have the fault.
+bool qtHasFault(Workaround workaround);
+
+// Its name in QV_WORKAROUNDS_OFF and in the register.
+std::string_view workaroundName(Workaround workaround);
+
+// Switches `workaround` off (or back on) for this process; answers whether it was off.
+bool setWorkaroundOff(Workaround workaround, bool off);
+
+}  // namespace rt

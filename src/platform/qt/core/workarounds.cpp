@@ -10,8 +10,10 @@ namespace rt {
 
 namespace {
 
-// The Qt versions that have a fault: from `since` up to, not including, `fixedIn` (0: no
-// version known to be without it). Keep in step with docs/workarounds.md.
+// The Qt versions that have a fault: from `since` up to, not including, `fixedIn` (kAny: no
+// version known to be without it). Keep in step with docs/workarounds.md, which says on which
+// versions each was seen. kOldest is the oldest Qt the program builds with; none of these faults
+// is known to be fixed in a later one.
 struct Entry {
   Workaround workaround;
   const char* name;
@@ -20,16 +22,17 @@ struct Entry {
 };
 
 constexpr int kAny = 0;
+constexpr int kOldest = QT_VERSION_CHECK(6, 4, 0);
 
 constexpr Entry kEntries[] = {
-    {Workaround::ScreenReaderKeys, "screen-reader-keys", QT_VERSION_CHECK(6, 0, 0), kAny},
-    {Workaround::LateAltPress, "late-alt-press", QT_VERSION_CHECK(6, 0, 0), kAny},
-    {Workaround::TypedAheadMenuKeys, "typed-ahead-menu-keys", QT_VERSION_CHECK(6, 0, 0), kAny},
-    {Workaround::FloatingKeyboard, "floating-keyboard", QT_VERSION_CHECK(6, 0, 0), kAny},
-    {Workaround::KeptIcons, "kept-icons", QT_VERSION_CHECK(6, 0, 0), kAny},
-    {Workaround::PixmapCacheLimit, "pixmap-cache-limit", QT_VERSION_CHECK(6, 0, 0), kAny},
-    {Workaround::PasteGuard, "paste-guard", QT_VERSION_CHECK(6, 0, 0), kAny},
-    {Workaround::MenuBarFocus, "menu-bar-focus", QT_VERSION_CHECK(6, 0, 0), kAny},
+    {Workaround::ScreenReaderKeys, "screen-reader-keys", kOldest, kAny},
+    {Workaround::LateAltPress, "late-alt-press", kOldest, kAny},
+    {Workaround::TypedAheadMenuKeys, "typed-ahead-menu-keys", kOldest, kAny},
+    {Workaround::FloatingKeyboard, "floating-keyboard", kOldest, kAny},
+    {Workaround::KeptIcons, "kept-icons", kOldest, kAny},
+    {Workaround::PixmapCacheLimit, "pixmap-cache-limit", kOldest, kAny},
+    {Workaround::PasteGuard, "paste-guard", kOldest, kAny},
+    {Workaround::MenuBarFocus, "menu-bar-focus", kOldest, kAny},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 

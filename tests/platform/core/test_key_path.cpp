@@ -1,6 +1,7 @@
 // The key path's steps, each shown by the fault it is there for: the step is taken away and the
 // fault shows; with it, the fault is gone. Also the screen reader's key state, change by change.
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -10,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QTextEdit>
 #include <QTimer>
 #include <chrono>
@@ -43,7 +43,8 @@ class LateKeys : public QObject {
     auto* copy = new QKeyEvent(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
                                key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
                                key->isAutoRepeat(), key->count());
-    QTimer::singleShot(100, watched, [watched, copy] { QCoreApplication::postEvent(watched, copy); });
+    QTimer::singleShot(100, watched,
+                       [watched, copy] { QCoreApplication::postEvent(watched, copy); });
     return true;
   }
 };
@@ -152,6 +153,13 @@ class TestKeyPath : public QObject {
     QCOMPARE(focus && sheet->isAncestorOf(focus), withStep);
   }
 
+  // A step's holder that the application object owns goes with it, after the path: undoing
+  // its step then must not make the path again (the application object is gone by then).
+  void aStepHeldToTheEndGoesWithTheApplication() {
+    rt::holdKeysTypedAheadOfMenus([](const QWidget*) { return true; });
+    QVERIFY(rt::KeyPath::get().has(KeyStep::TypedAheadOfMenu));
+  }
+
   // Each change of the screen reader's key state, and what it means for the keys.
   void theScreenReaderKeyStateChangesAsStated_data() {
     using rt::screen_reader::Happening;
@@ -161,10 +169,10 @@ class TestKeyPath : public QObject {
     QTest::addColumn<Registry>("to");
     QTest::addColumn<bool>("keysWait");
     QTest::addColumn<bool>("probeDue");
-    QTest::newRow("answering, a key in time") << Registry::Answering << Happening::KeyInTime
-                                              << Registry::Answering << true << false;
-    QTest::newRow("answering, a key failed") << Registry::Answering << Happening::KeyFailed
-                                             << Registry::Answering << true << false;
+    QTest::newRow("answering, a key in time")
+        << Registry::Answering << Happening::KeyInTime << Registry::Answering << true << false;
+    QTest::newRow("answering, a key failed")
+        << Registry::Answering << Happening::KeyFailed << Registry::Answering << true << false;
     QTest::newRow("answering, a key waited out the bound")
         << Registry::Answering << Happening::KeyNoReply << Registry::Stalled << false << true;
     QTest::newRow("stalled, a probe asked")
@@ -179,8 +187,9 @@ class TestKeyPath : public QObject {
         << Registry::Probing << Happening::ProbeNoReply << Registry::Stalled << false << true;
     QTest::newRow("probing, the probe failed")
         << Registry::Probing << Happening::ProbeFailed << Registry::Stalled << false << true;
-    QTest::newRow("probing, an earlier key in time") << Registry::Probing << Happening::KeyInTime
-                                                     << Registry::AnsweringProbeOut << true << false;
+    QTest::newRow("probing, an earlier key in time")
+        << Registry::Probing << Happening::KeyInTime << Registry::AnsweringProbeOut << true
+        << false;
     QTest::newRow("probing, an earlier key waited out the bound")
         << Registry::Probing << Happening::KeyNoReply << Registry::Probing << false << false;
     QTest::newRow("answering with the probe out, the probe in time")

@@ -39,6 +39,10 @@ KeyPath& KeyPath::get() {
   return *path;
 }
 
+KeyPath* KeyPath::existing() {
+  return theKeyPath().data();
+}
+
 bool KeyPath::beforeFilters(QObject* receiver, QEvent* event) {
   // Everything the application dispatches comes here, on every thread: only keys go on.
   if (!isKey(event->type()))

@@ -54,6 +54,9 @@ class KeyPath final : public QObject {
 
   // The one path: made, and installed as the application's event filter, on first use.
   static KeyPath& get();
+  // The path if it is there (it goes with the application object), else null: for undoing a
+  // step on the way out, when the path may have gone first.
+  static KeyPath* existing();
 
   // Called by the application's notify() first of all, for every event: runs the screen
   // reader's step. Answers true when the event is taken.

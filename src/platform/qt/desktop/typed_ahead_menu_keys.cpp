@@ -46,7 +46,8 @@ class TypedAheadMenuKeys final : public QObject {
         [this](QObject* watched, QEvent* event) { return take(watched, event); });
   }
   ~TypedAheadMenuKeys() override {
-    KeyPath::get().set(KeyStep::TypedAheadOfMenu, std::move(replaced_));
+    if (KeyPath* path = KeyPath::existing())
+      path->set(KeyStep::TypedAheadOfMenu, std::move(replaced_));
   }
 
   TypedAheadMenuKeys(const TypedAheadMenuKeys&) = delete;

@@ -32,10 +32,12 @@ struct Shared {
 class HeldCloses {
  public:
   HeldCloses()
-      : outer_(KeyPath::get().set(KeyStep::CloseWhileBounded,
-                                  [this](QObject* watched, QEvent* event) { return take(watched, event); })) {}
+      : outer_(KeyPath::get().set(
+            KeyStep::CloseWhileBounded,
+            [this](QObject* watched, QEvent* event) { return take(watched, event); })) {}
   ~HeldCloses() {
-    KeyPath::get().set(KeyStep::CloseWhileBounded, std::move(outer_));
+    if (KeyPath* path = KeyPath::existing())
+      path->set(KeyStep::CloseWhileBounded, std::move(outer_));
     for (const QPointer<QWidget>& window : held_)
       if (window)
         QTimer::singleShot(0, window, [window] { window->close(); });

@@ -16,12 +16,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/qt/controls/control_view.h"
-#include "platform/qt/controls/text_edit.h"
-#include "platform/qt/core/qt_text.h"
-#include "platform/qt/frame/frame_host.h"
-#include "platform/qt/look/units.h"
-#include "platform/qt/windows/accessible_views.h"
+#include "platform/qt/controls/controls.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/frame/frame.h"
+#include "platform/qt/look/look.h"
+#include "platform/qt/windows/windows.h"
 
 namespace rt {
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <deque>
 
-#include "platform/qt/core/lifetime.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

@@ -4,10 +4,9 @@
 #include <algorithm>
 
 #include "platform/codes.h"
-#include "platform/qt/core/qt_text.h"
-#include "platform/qt/frame/frame_chrome.h"
-#include "platform/qt/menus/menu_style.h"
-#include "platform/qt/menus/menu_view.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/frame/frame.h"
+#include "platform/qt/menus/menus.h"
 
 namespace rt {
 

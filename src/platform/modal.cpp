@@ -4,8 +4,7 @@
 #include <QDialog>
 #include <QMessageBox>
 
-#include "platform/qt/core/modal_hooks.h"
-#include "platform/qt/core/qt_text.h"
+#include "platform/qt/core/core.h"
 #include "platform/window.h"
 
 namespace rt {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/qt/core/anchor_pool.h"
-#include "platform/qt/core/lifetime.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

@@ -8,13 +8,8 @@
 #include <QWidget>
 #include <map>
 
-#include "platform/qt/core/qt_text.h"
-#include "platform/qt/printing/bounded_wait.h"
-#include "platform/qt/printing/paper_sizes.h"
-#include "platform/qt/printing/print_hooks.h"
-#include "platform/qt/printing/print_messages.h"
-#include "platform/qt/printing/print_server.h"
-#include "platform/qt/printing/print_setup_dialog.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/printing/printing.h"
 
 namespace rt {
 

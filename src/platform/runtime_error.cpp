@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "platform/qt/core/error_report.h"
-#include "platform/qt/core/lifetime.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

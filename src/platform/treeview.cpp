@@ -9,11 +9,10 @@
 #include <limits>
 #include <vector>
 
-#include "platform/qt/controls/control_view.h"
-#include "platform/qt/controls/treeview_counters.h"
-#include "platform/qt/core/qt_text.h"
-#include "platform/qt/look/units.h"
-#include "platform/qt/windows/accessible_views.h"
+#include "platform/qt/controls/controls.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/look/look.h"
+#include "platform/qt/windows/windows.h"
 
 namespace rt {
 

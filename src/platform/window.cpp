@@ -4,13 +4,11 @@
 #include <QMdiSubWindow>
 #include <memory>
 
-#include "platform/qt/frame/frame_host.h"
-#include "platform/qt/look/units.h"
-#include "platform/qt/mdi/mdi_layout.h"
-#include "platform/qt/printing/print_hooks.h"
-#include "platform/qt/windows/dialog_host.h"
-#include "platform/qt/windows/window_host.h"
-#include "platform/qt/windows/window_properties.h"
+#include "platform/qt/frame/frame.h"
+#include "platform/qt/look/look.h"
+#include "platform/qt/mdi/mdi.h"
+#include "platform/qt/printing/printing.h"
+#include "platform/qt/windows/windows.h"
 
 namespace rt {
 

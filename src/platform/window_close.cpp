@@ -3,8 +3,8 @@
 
 #include "platform/window.h"
 
-#include "platform/qt/core/lifetime.h"
-#include "platform/qt/windows/window_host.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/windows/windows.h"
 
 namespace rt {
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "platform/qt/controls/control_view.h"
-#include "platform/qt/core/lifetime.h"
-#include "platform/qt/mdi/sheet_host.h"
-#include "platform/qt/windows/window_host.h"
+#include "platform/qt/controls/controls.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/mdi/mdi.h"
+#include "platform/qt/windows/windows.h"
 #include "platform/standard_globals.h"
 
 namespace rt {

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/qt/core/view_of.h"
+#include "platform/qt/core/core.h"
 #include "platform/window.h"
 
 namespace rt {

@@ -4,8 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "platform/qt/core/qt_text.h"
-#include "platform/qt/core/workarounds.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/qt/core/standard_error.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

@@ -7,8 +7,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "platform/qt/core/key_path.h"
-#include "platform/qt/core/workarounds.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

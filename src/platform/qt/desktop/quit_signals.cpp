@@ -13,9 +13,8 @@
 #include <cstring>
 
 #include "platform/application.h"
-#include "platform/qt/core/application_hooks.h"
-#include "platform/qt/core/standard_error.h"
-#include "platform/qt/windows/window_host.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/windows/windows.h"
 #include "platform/runtime_error.h"
 #include "platform/window.h"
 

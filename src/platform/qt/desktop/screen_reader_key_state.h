@@ -13,7 +13,7 @@ enum class Listeners {
   Assumed,  // an accessibility bus just watched: listened on until the registry answers, so
             // that no key slips past before it does
   Some,
-  None,     // nobody listens: keys go on at once, unasked
+  None,  // nobody listens: keys go on at once, unasked
 };
 
 // Whether the registry answers within the bound.

@@ -13,8 +13,7 @@
 #include <deque>
 #include <memory>
 
-#include "platform/qt/core/key_path.h"
-#include "platform/qt/core/workarounds.h"
+#include "platform/qt/core/core.h"
 #include "screen_reader_key_state.h"
 
 namespace rt {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bus_probe.h"
-#include "platform/qt/core/standard_error.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

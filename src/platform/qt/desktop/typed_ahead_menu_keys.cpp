@@ -13,8 +13,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/qt/core/key_path.h"
-#include "platform/qt/core/workarounds.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

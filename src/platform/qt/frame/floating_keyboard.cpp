@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/qt/core/workarounds.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

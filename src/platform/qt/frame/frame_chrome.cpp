@@ -8,9 +8,9 @@
 
 #include "frame_focus.h"
 #include "platform/menu.h"
-#include "platform/qt/mdi/sheet_keys.h"
-#include "platform/qt/menus/menu_view.h"
-#include "platform/qt/windows/window_host.h"
+#include "platform/qt/mdi/mdi.h"
+#include "platform/qt/menus/menus.h"
+#include "platform/qt/windows/windows.h"
 #include "platform/window.h"
 #include "toolbar_palette.h"
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/menu.h"
-#include "platform/qt/mdi/window_list_menu.h"
+#include "platform/qt/mdi/mdi.h"
 #include "platform/values.h"
 
 namespace rt {

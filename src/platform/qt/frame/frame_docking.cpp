@@ -9,7 +9,7 @@
 
 #include "frame_chrome.h"
 #include "platform/application.h"
-#include "platform/qt/core/qt_text.h"
+#include "platform/qt/core/core.h"
 #include "platform/window.h"
 #include "toolbar_palette.h"
 

@@ -12,9 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "platform/qt/core/child_of_type.h"
-#include "platform/qt/core/key_path.h"
-#include "platform/qt/core/workarounds.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

@@ -4,9 +4,9 @@
 #include <QMdiSubWindow>
 
 #include "frame_chrome.h"
-#include "platform/qt/core/application_hooks.h"
-#include "platform/qt/look/units.h"
-#include "platform/qt/windows/window_geometry.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/look/look.h"
+#include "platform/qt/windows/windows.h"
 
 namespace rt {
 

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "platform/qt/windows/window_host.h"
+#include "platform/qt/windows/windows.h"
 
 namespace rt {
 

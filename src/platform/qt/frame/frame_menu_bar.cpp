@@ -11,10 +11,9 @@
 
 #include "frame_chrome.h"
 #include "platform/menu.h"
-#include "platform/qt/look/han_captions.h"
-#include "platform/qt/look/kept_icons_style.h"
-#include "platform/qt/mdi/window_list_menu.h"
-#include "platform/qt/menus/menu_view.h"
+#include "platform/qt/look/look.h"
+#include "platform/qt/mdi/mdi.h"
+#include "platform/qt/menus/menus.h"
 
 namespace rt {
 

@@ -4,8 +4,8 @@
 #include <QStatusBar>
 
 #include "frame_chrome.h"
-#include "platform/qt/core/qt_text.h"
-#include "platform/qt/windows/accessible_views.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/windows/windows.h"
 
 namespace rt {
 

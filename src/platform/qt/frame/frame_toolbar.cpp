@@ -11,9 +11,9 @@
 #include "frame_chrome.h"
 #include "platform/application.h"
 #include "platform/menu.h"
-#include "platform/qt/core/qt_text.h"
-#include "platform/qt/look/stock_icons.h"
-#include "platform/qt/menus/menu_view.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/look/look.h"
+#include "platform/qt/menus/menus.h"
 #include "toolbar_palette.h"
 
 namespace rt {

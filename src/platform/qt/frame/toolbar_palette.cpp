@@ -19,7 +19,7 @@
 
 #include "floating_keyboard.h"
 #include "palette_hints.h"
-#include "platform/qt/windows/accessible_views.h"
+#include "platform/qt/windows/windows.h"
 
 namespace rt {
 

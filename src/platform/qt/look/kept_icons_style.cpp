@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QStyleOption>
 
-#include "platform/qt/core/workarounds.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "platform/qt/core/qt_text.h"
+#include "platform/qt/core/core.h"
 
 namespace rt::layout {
 

@@ -8,7 +8,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "platform/qt/core/child_of_type.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

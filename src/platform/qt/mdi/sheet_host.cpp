@@ -7,9 +7,9 @@
 
 #include "mdi_layout.h"
 #include "minimized_sheets.h"
-#include "platform/qt/core/qt_text.h"
-#include "platform/qt/look/units.h"
-#include "platform/qt/windows/close_routing.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/look/look.h"
+#include "platform/qt/windows/windows.h"
 #include "sheet_keys.h"
 #include "sheet_menu_position.h"
 #include "sub_window_pool.h"

@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-#include "platform/qt/windows/window_host.h"
+#include "platform/qt/windows/windows.h"
 
 class QMdiSubWindow;
 

@@ -6,9 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/qt/core/child_of_type.h"
-#include "platform/qt/windows/close_routing.h"
-#include "platform/qt/windows/window_host.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/windows/windows.h"
 
 namespace rt {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "platform/menu.h"
-#include "platform/qt/menus/menu_view.h"
-#include "platform/qt/windows/window_host.h"
+#include "platform/qt/menus/menus.h"
+#include "platform/qt/windows/windows.h"
 #include "platform/window.h"
 #include "sheet_menu_position.h"
 #include "window_list_dialog.h"

@@ -1,6 +1,6 @@
 #include "menu_style.h"
 
-#include "platform/qt/look/han_captions.h"
+#include "platform/qt/look/look.h"
 
 #include <QPainter>
 #include <QStyleOptionMenuItem>

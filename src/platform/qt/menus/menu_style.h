@@ -5,7 +5,7 @@
 
 #include "platform/qt/core/qt_side.h"
 
-#include "platform/qt/look/kept_icons_style.h"
+#include "platform/qt/look/look.h"
 
 namespace rt {
 

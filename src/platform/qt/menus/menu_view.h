@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/menu_property.h"
-#include "platform/qt/core/view_of.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/qt/core/key_path.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "paper_sizes.h"
-#include "platform/qt/core/qt_text.h"
+#include "platform/qt/core/core.h"
 
 namespace rt {
 

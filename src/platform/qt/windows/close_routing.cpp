@@ -5,8 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/qt/core/child_of_type.h"
-#include "platform/qt/core/lifetime.h"
+#include "platform/qt/core/core.h"
 #include "platform/window.h"
 #include "window_host.h"
 

@@ -4,8 +4,8 @@
 #include <QDialog>
 
 #include "close_routing.h"
-#include "platform/qt/core/modal_hooks.h"
-#include "platform/qt/look/units.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/look/look.h"
 #include "window_geometry.h"
 
 namespace rt {

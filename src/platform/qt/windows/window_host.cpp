@@ -6,9 +6,9 @@
 #include <map>
 
 #include "close_routing.h"
-#include "platform/qt/controls/control_view.h"
-#include "platform/qt/core/qt_text.h"
-#include "platform/qt/look/units.h"
+#include "platform/qt/controls/controls.h"
+#include "platform/qt/core/core.h"
+#include "platform/qt/look/look.h"
 #include "window_geometry.h"
 
 namespace rt {

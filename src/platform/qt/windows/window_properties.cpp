@@ -1,6 +1,6 @@
 #include "window_properties.h"
 
-#include "platform/qt/core/qt_text.h"
+#include "platform/qt/core/core.h"
 #include "platform/window.h"
 #include "window_geometry.h"
 #include "window_host.h"

@@ -1,0 +1,22 @@
+#pragma once
+// The core of the Qt side, under every other folder: when objects are freed and scripts run
+// (lifetime), the runtime error report, the seams that answer what would block (modal windows,
+// message boxes, quitting), the one key path, the anchors of references, UTF-8 and QString.
+// The other folders and the public platform include this face, not the files behind it.
+
+#include "platform/qt/core/qt_side.h"
+
+#include "platform/qt/core/anchor_pool.h"
+#include "platform/qt/core/application_hooks.h"
+#include "platform/qt/core/child_of_type.h"
+#include "platform/qt/core/error_report.h"
+#include "platform/qt/core/key_path.h"
+#include "platform/qt/core/lifetime.h"
+#include "platform/qt/core/modal_hooks.h"
+#include "platform/qt/core/painting_threads.h"
+#include "platform/qt/core/posted_before_input.h"
+#include "platform/qt/core/qt_side.h"
+#include "platform/qt/core/qt_text.h"
+#include "platform/qt/core/standard_error.h"
+#include "platform/qt/core/view_of.h"
+#include "platform/qt/core/workarounds.h"

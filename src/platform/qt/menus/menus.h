@@ -1,0 +1,9 @@
+#pragma once
+// The Qt side of menus: each item's QAction and submenu (MenuItemView), and how the drop-down
+// menus behave and look.
+// The other folders and the public platform include this face, not the files behind it.
+
+#include "platform/qt/core/qt_side.h"
+
+#include "platform/qt/menus/menu_style.h"
+#include "platform/qt/menus/menu_view.h"

@@ -32,6 +32,8 @@
 #include "platform/qt/frame/toolbar_palette.h"
 #include "platform/qt/look/application_style.h"
 #include "platform/qt/look/han_captions.h"
+#include "platform/qt/look/colours.h"
+#include "platform/qt/look/fonts.h"
 #include "platform/qt/look/units.h"
 #include "platform/qt/mdi/sheet_host.h"
 #include "platform/qt/mdi/window_list_dialog.h"

@@ -8,7 +8,9 @@
 #include "platform/qt/core/qt_side.h"
 
 #include "platform/qt/desktop/display_check.h"
+#include "platform/qt/desktop/floating_keyboard.h"
 #include "platform/qt/desktop/late_key_events.h"
+#include "platform/qt/desktop/palette_hints.h"
 #include "platform/qt/desktop/qt_translations.h"
 #include "platform/qt/desktop/quit_signals.h"
 #include "platform/qt/desktop/screen_reader_keys.h"

@@ -17,8 +17,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "floating_keyboard.h"
-#include "palette_hints.h"
+#include "platform/qt/desktop/desktop.h"
 #include "platform/qt/windows/windows.h"
 
 namespace rt {

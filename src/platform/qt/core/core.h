@@ -15,7 +15,6 @@
 #include "platform/qt/core/modal_hooks.h"
 #include "platform/qt/core/painting_threads.h"
 #include "platform/qt/core/posted_before_input.h"
-#include "platform/qt/core/qt_side.h"
 #include "platform/qt/core/qt_text.h"
 #include "platform/qt/core/standard_error.h"
 #include "platform/qt/core/view_of.h"

@@ -303,7 +303,13 @@ def menutree(t: e2e.Test, r: Reader) -> None:
     t.step("open the menu tree window by keys")
     open_menu_tree(r)
     t.step("rows are said with their label, level and check state")
-    r.say("Down", "主演 collapsed.", "level 1, not checked.", what="Down to a row")
+    heard = r.say("Down", "主演 collapsed.", "level 1, not checked.", what="Down to a row")
+    # Pressed right after the window was named, before the frame tells the focus once more:
+    # the screen reader stays on the row.
+    try:
+        heard.never("Menu items tree.", quiet=1.0)
+    except orca.OrcaError as e:
+        raise e2e.Failure(f"Down to a row: {e}\n" + heard.trace()) from None
     r.say("Up", "File", "level 1", what="Up to File")
     t.step("expanding and collapsing are announced (Right/Left, plus/minus)")
     r.say("Right", "File expanded", what="Right expands File")

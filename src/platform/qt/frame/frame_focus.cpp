@@ -23,7 +23,7 @@ class FrameFocus : public QObject {
   explicit FrameFocus(QMainWindow* frame) : QObject(frame), frame_(frame), bar_(frame->menuBar()) {
     again_.setSingleShot(true);
     again_.setInterval(kSettledAfterMs);
-    connect(&again_, &QTimer::timeout, this, [this] { settle(false); });
+    connect(&again_, &QTimer::timeout, this, [this] { settle(false, true); });
     frame->installEventFilter(this);
     frame->menuBar()->installEventFilter(this);
     // Menus are windows of their own, made elsewhere: the key path sees them close. A menu
@@ -62,7 +62,9 @@ class FrameFocus : public QObject {
   // activated again once a menu has let go of the keyboard, late on a busy machine. A screen
   // reader that hears of the activation after the focus names the frame and stays there. So
   // the focus is told once at once and once more when things have been quiet a while; telling
-  // a screen reader the place it already has says nothing.
+  // a screen reader the place it already has says nothing. Unless the place moved inside the
+  // widget meanwhile (Down in a tree: the tree told the screen reader of its new row itself):
+  // telling it the widget again would take its attention off the row, to the tree.
   static constexpr int kSettledAfterMs = 400;
 
   template <class F>
@@ -81,8 +83,9 @@ class FrameFocus : public QObject {
   }
 
   // Puts the focus on the active sheet (or the frame) when it is nowhere useful, and tells
-  // assistive technologies where it is. `leftMenuBar`: Escape was pressed in the menu bar.
-  void settle(bool leftMenuBar) {
+  // assistive technologies where it is. `leftMenuBar`: Escape was pressed in the menu bar;
+  // `again`: the second time, once things have been quiet.
+  void settle(bool leftMenuBar, bool again = false) {
     if (!frame_ || !bar_ || QApplication::activeWindow() != frame() ||
         QApplication::activePopupWidget())
       return;
@@ -110,13 +113,31 @@ class FrameFocus : public QObject {
         focus = nullptr;
       }
     }
-    QAccessibleEvent announce(focus ? focus : frame(), QAccessible::Focus);
+    QObject* told = focus ? static_cast<QObject*>(focus) : frame();
+    const QAccessible::Id child = focusChild(told);
+    if (again && told == told_ && child != toldChild_)
+      return;
+    told_ = told;
+    toldChild_ = child;
+    QAccessibleEvent announce(told, QAccessible::Focus);
     QAccessible::updateAccessibility(&announce);
+  }
+
+  // Where inside `object` the focus is, for assistive technologies (a tree's current row), or
+  // 0; asked only while one listens, since asking makes the interfaces.
+  static QAccessible::Id focusChild(QObject* object) {
+    if (!QAccessible::isActive())
+      return 0;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    QAccessibleInterface* child = iface ? iface->focusChild() : nullptr;
+    return child ? QAccessible::uniqueId(child) : 0;
   }
 
   QPointer<QObject> frame_;
   QPointer<QObject> bar_;  // the frame's one menu bar (asking the frame for it could make one)
   QTimer again_;
+  QPointer<QObject> told_;         // what the screen reader was last told has the focus
+  QAccessible::Id toldChild_ = 0;  // and where inside it the focus was then
 };
 
 }  // namespace

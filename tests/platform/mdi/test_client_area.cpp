@@ -132,15 +132,22 @@ class TestClientArea : public QObject {
     qvtest::Session s;
     QMdiSubWindow* sub = openSheets(s, 1).first();
     QStringList seen;
+    QString lit, title;
     QTimer::singleShot(0, [&] {
       if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         for (QAction* a : menu->actions())
           if (!a->isSeparator() && a->isVisible())
             seen << a->text();
+        lit = menu->activeAction() ? menu->activeAction()->text() : QString();
+        title = menu->windowTitle();
         menu->close();
       }
     });
     key(s, Qt::Key_Minus, Qt::AltModifier);
+    // Opened from the keyboard its first entry that can be chosen is lit (Restore is not, with
+    // the sheet normal), and it is named after the sheet.
+    QCOMPARE(lit, QString("&Move"));
+    QCOMPARE(title, sub->windowTitle());
     QCOMPARE(seen, QStringList({"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize",
                                 "&Close\tCtrl+F4"}));
     for (QAction* a : sub->systemMenu()->actions())

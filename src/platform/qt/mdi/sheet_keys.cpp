@@ -62,8 +62,21 @@ void installSheetKeys(QMainWindow* main, QMdiArea* area) {
       mdi->setActiveSubWindow(previous);
   });
   addKey(main, QKeySequence(Qt::ALT | Qt::Key_Minus), [mdi] {
-    if (QMdiSubWindow* sub = mdi ? mdi->currentSubWindow() : nullptr)
-      sub->showSystemMenu();
+    QMdiSubWindow* sub = mdi ? mdi->currentSubWindow() : nullptr;
+    if (!sub)
+      return;
+    sub->showSystemMenu();
+    // Opened from the keyboard, the menu has its first entry that can be chosen lit, as a menu of
+    // the menu bar has: the arrow keys start from there, and a screen reader names it at once
+    // (with no entry lit it names the frame again, as if nothing had opened).
+    if (QMenu* menu = sub->systemMenu(); menu && menu->isVisible() && !menu->activeAction()) {
+      for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
+          menu->setActiveAction(action);
+          break;
+        }
+      }
+    }
   });
   QPointer<QMainWindow> frame(main);
   addKey(main, QKeySequence(Qt::Key_F10), [frame] {
@@ -76,6 +89,13 @@ void prepareControlMenu(QMdiSubWindow* sub) {
   QMenu* menu = sub->systemMenu();
   if (!menu)
     return;
+  // A screen reader names the menu by its title: the sheet's, whose control menu it is. Once per
+  // menu (a kept sub-window comes back with its menu).
+  if (!menu->property("qvTitled").toBool()) {
+    menu->setProperty("qvTitled", true);
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     [menu, sub] { menu->setWindowTitle(sub->windowTitle()); });
+  }
   // The entries are found by what they do, not by their texts, which Qt translates: Stay on Top
   // is the one entry with a check mark, Close the one bound to the standard Close keys.
   const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);

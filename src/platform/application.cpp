@@ -63,12 +63,12 @@ int runApplication(const std::function<Application*()>& make) {
   static char name[] = "quorvenda";
   static char* argv[] = {name, nullptr};
   prepareStandardError();
-  leaveOutSilentBuses();
+  desktop().leaveOutSilentBuses();
   QtApplication qt(argc, argv);
-  if (!displayCanDraw())
+  if (!desktop().displayCanDraw())
     return 1;
   prepareApplication();
-  installQuitOnSignals();
+  desktop().quitOnSignals();
 
   Ref<Application> app = startApplication(make());
   int status = 0;
@@ -83,15 +83,14 @@ void prepareApplication() {
   // shortened at the front (application_style.h).
   QApplication::setStyle(new ApplicationStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   layout::prepareFonts();
-  loadQtTranslations();
+  desktop().translateQtTexts();
   // Every window and sheet shows this one icon, the desktop's if its icon theme has one.
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
   // The key path's steps that every run has (platform/qt/core/key_path.h).
   runPostedEventsBeforeInput();
-  holdKeysForScreenReader();
-  holdKeysTypedAheadOfMenus();
-  keepAccessKeysWithScreenReader();
+  desktop().keepKeysWithScreenReader();
+  desktop().holdKeysTypedAheadOfMenus();
   limitPaintingThreads();
   // Fusion keeps the small pictures it draws (tree arrows, scroll bar parts, menu frames) in
   // the pixmap cache under keys that hold the widget's palette, and every widget given colours

@@ -21,6 +21,7 @@
 #include "platform/qt/core/standard_error.h"
 #include "platform/qt/core/workarounds.h"
 #include "platform/qt/desktop/bus_probe.h"
+#include "platform/qt/desktop/desktop.h"
 #include "platform/qt/desktop/late_key_events.h"
 #include "platform/qt/desktop/quit_signals.h"
 #include "platform/qt/desktop/screen_reader_key_state.h"

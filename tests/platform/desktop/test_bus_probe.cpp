@@ -168,6 +168,41 @@ class TestBusProbe : public QObject {
     QVERIFY(!probe.timedOut);
   }
 
+  // What the desktop can do to the program is one entry each: this build's leaves a session bus
+  // that does not answer out before Qt would wait for it (and the accessibility bus with it);
+  // the do-nothing default leaves the session as it is.
+  void aSilentSessionBusIsLeftOutByTheDesktopOnly_data() {
+    QTest::addColumn<bool>("session");
+    QTest::newRow("this build's desktop") << true;
+    QTest::newRow("the do-nothing default") << false;
+  }
+  void aSilentSessionBusIsLeftOutByTheDesktopOnly() {
+    QFETCH(bool, session);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bus");
+    FakeDaemon silent(path);
+    const QByteArray address = "unix:path=" + path.toLocal8Bit();
+    const QByteArray savedSession = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray savedA11y = qgetenv("AT_SPI_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    qunsetenv("AT_SPI_BUS_ADDRESS");
+    rt::Desktop nothing;
+    QElapsedTimer clock;
+    clock.start();
+    (session ? rt::desktop() : nothing).leaveOutSilentBuses();
+    const qint64 took = clock.elapsed();
+    const QByteArray sessionAfter = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray a11yAfter = qgetenv("AT_SPI_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", savedSession);
+    if (savedA11y.isNull())
+      qunsetenv("AT_SPI_BUS_ADDRESS");
+    else
+      qputenv("AT_SPI_BUS_ADDRESS", savedA11y);
+    QCOMPARE(sessionAfter, session ? QByteArray("disabled:") : address);
+    QCOMPARE(a11yAfter, session ? QByteArray("disabled:") : QByteArray());
+    QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+  }
+
   void otherAddressesAreNotAsked() {
     QVERIFY(rt::probeBus("tcp:host=127.0.0.1,port=1", 10ms).answers);
     QVERIFY(rt::probeBus("disabled:", 10ms).answers);

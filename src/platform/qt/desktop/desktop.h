@@ -1,18 +1,49 @@
 #pragma once
-// What the desktop session can do to the program, and what the program does about it (each
-// header says which fault it meets): buses that do not answer, a display that cannot draw,
-// signals asking it to quit, a screen reader's round trip of the keys, keys typed ahead of a
-// menu under Wayland, keys handed back late, Qt's own texts in the desktop's language.
-// The other folders and the public platform include this face, not the files behind it.
+// What the desktop session can do to the program, and what the program does about each: the
+// face of the desktop folder. Each entry of Desktop does nothing by default, as on a desktop
+// without that fault; desktop() is this build's, which meets every one of them (desktop.cpp,
+// through the file each entry names).
 
 #include "platform/qt/core/qt_side.h"
 
-#include "platform/qt/desktop/display_check.h"
-#include "platform/qt/desktop/floating_keyboard.h"
-#include "platform/qt/desktop/late_key_events.h"
-#include "platform/qt/desktop/palette_hints.h"
-#include "platform/qt/desktop/qt_translations.h"
-#include "platform/qt/desktop/quit_signals.h"
-#include "platform/qt/desktop/screen_reader_keys.h"
-#include "platform/qt/desktop/session_buses.h"
-#include "platform/qt/desktop/typed_ahead_menu_keys.h"
+class QPoint;
+class QWidget;
+
+namespace rt {
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // Buses. Before Qt starts: a session bus or an accessibility bus that takes the connection
+  // but does not answer would hold the first window back for minutes; it is left out
+  // (session_buses.h, bus_probe.h).
+  virtual void leaveOutSilentBuses() {}
+  // Display depth. Once Qt runs: false when the display cannot show the program's windows at
+  // all (fewer than 16 bits a pixel), said on standard error (display_check.h).
+  virtual bool displayCanDraw() { return true; }
+  // Signals. SIGTERM, SIGHUP and SIGINT ask the program to quit: it closes as File > Exit does
+  // (quit_signals.h).
+  virtual void quitOnSignals() {}
+  // Language. Qt's own texts in the desktop's language (qt_translations.h).
+  virtual void translateQtTexts() {}
+  // Screen reader. Keys take the screen reader's round trip and reach the program when it lets
+  // them; an access key handed back late still reaches its window (screen_reader_keys.h,
+  // late_key_events.h).
+  virtual void keepKeysWithScreenReader() {}
+  // Wayland. Keys typed ahead of a menu that the compositor has not shown yet wait for it
+  // (typed_ahead_menu_keys.h); a tool window that the compositor gives the keyboard hands it on
+  // to its owner (floating_keyboard.h).
+  virtual void holdKeysTypedAheadOfMenus() {}
+  virtual void leaveKeyboardToOwner(QWidget*) {}
+  // X window manager. A tool window gets no buttons or actions of the window manager's
+  // (restrictWindowManagerActions); where the display has it, when Qt's idea of its position
+  // lags behind (positionOnDisplay; false when it cannot tell) (palette_hints.h).
+  virtual void restrictWindowManagerActions(QWidget*) {}
+  virtual bool positionOnDisplay(QWidget*, QPoint*) { return false; }
+};
+
+// This build's desktop.
+Desktop& desktop();
+
+}  // namespace rt

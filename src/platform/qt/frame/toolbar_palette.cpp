@@ -163,7 +163,7 @@ ToolbarPalette::ToolbarPalette(QWidget* frame)
   // A Wayland compositor gives it the keyboard all the same: there it hands the keyboard back.
   // (On X the window manager keeps the keyboard off a window that does not accept focus.)
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-    leaveKeyboardToOwner(this);
+    desktop().leaveKeyboardToOwner(this);
   // A window of its own, not a filler, to a screen reader.
   a11y::setRole(this, QAccessible::Window);
 }
@@ -212,7 +212,7 @@ void ToolbarPalette::dragTo(const QPoint& corner) {
 void ToolbarPalette::showEvent(QShowEvent* event) {
   // The native window exists now and is not yet mapped: the hints are in place before the
   // window manager first looks.
-  restrictWindowManagerActions(this);
+  desktop().restrictWindowManagerActions(this);
   QFrame::showEvent(event);
   settle_.start();  // see moveEvent
 }
@@ -229,7 +229,7 @@ void ToolbarPalette::moveEvent(QMoveEvent* event) {
 void ToolbarPalette::checkPosition() {
   QPoint onDisplay;
   QWindow* window = windowHandle();
-  if (window && isVisible() && positionOnDisplay(this, &onDisplay) &&
+  if (window && isVisible() && desktop().positionOnDisplay(this, &onDisplay) &&
       onDisplay != window->position())
     window->setPosition(onDisplay);
 }

@@ -1,0 +1,45 @@
+#include "desktop.h"
+
+#include "display_check.h"
+#include "floating_keyboard.h"
+#include "late_key_events.h"
+#include "palette_hints.h"
+#include "qt_translations.h"
+#include "quit_signals.h"
+#include "screen_reader_keys.h"
+#include "session_buses.h"
+#include "typed_ahead_menu_keys.h"
+
+namespace rt {
+
+namespace {
+
+// A Linux desktop session, X11 or Wayland, with D-Bus and AT-SPI.
+class SessionDesktop final : public Desktop {
+ public:
+  void leaveOutSilentBuses() override { rt::leaveOutSilentBuses(); }
+  bool displayCanDraw() override { return rt::displayCanDraw(); }
+  void quitOnSignals() override { installQuitOnSignals(); }
+  void translateQtTexts() override { loadQtTranslations(); }
+  void keepKeysWithScreenReader() override {
+    holdKeysForScreenReader();
+    keepAccessKeysWithScreenReader();
+  }
+  void holdKeysTypedAheadOfMenus() override { rt::holdKeysTypedAheadOfMenus(); }
+  void leaveKeyboardToOwner(QWidget* tool) override { rt::leaveKeyboardToOwner(tool); }
+  void restrictWindowManagerActions(QWidget* tool) override {
+    rt::restrictWindowManagerActions(tool);
+  }
+  bool positionOnDisplay(QWidget* window, QPoint* where) override {
+    return rt::positionOnDisplay(window, where);
+  }
+};
+
+}  // namespace
+
+Desktop& desktop() {
+  static SessionDesktop session;
+  return session;
+}
+
+}  // namespace rt

@@ -32,7 +32,7 @@ namespace {
 constexpr Workaround kAll[] = {
     Workaround::ScreenReaderKeys, Workaround::LateAltPress, Workaround::TypedAheadMenuKeys,
     Workaround::FloatingKeyboard, Workaround::KeptIcons,    Workaround::PixmapCacheLimit,
-    Workaround::PasteGuard,       Workaround::MenuBarFocus,
+    Workaround::PasteGuard,       Workaround::MenuBarFocus, Workaround::HiddenFloatingSurface,
 };
 
 // Switched off for the rest of the scope when `off`.

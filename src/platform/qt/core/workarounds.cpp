@@ -33,6 +33,7 @@ constexpr Entry kEntries[] = {
     {Workaround::PixmapCacheLimit, "pixmap-cache-limit", kOldest, kAny},
     {Workaround::PasteGuard, "paste-guard", kOldest, kAny},
     {Workaround::MenuBarFocus, "menu-bar-focus", kOldest, kAny},
+    {Workaround::HiddenFloatingSurface, "hidden-floating-surface", QT_VERSION_CHECK(6, 9, 0), kAny},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 

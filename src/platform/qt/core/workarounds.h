@@ -14,14 +14,15 @@
 namespace rt {
 
 enum class Workaround {
-  ScreenReaderKeys,    // the keyboard's round trip through a screen reader, in place of Qt's
-  LateAltPress,        // the Alt press that Qt's bridge hands back after its access key
-  TypedAheadMenuKeys,  // keys typed ahead of a menu not on screen yet (Wayland)
-  FloatingKeyboard,    // the floating toolbar hands the keyboard back to its owner
-  KeptIcons,           // the style's standard pictures, one icon each
-  PixmapCacheLimit,    // the pixmap cache held at a screen's worth
-  PasteGuard,          // a paste takes plain text only
-  MenuBarFocus,        // Escape out of the menu bar gives the focus back
+  ScreenReaderKeys,       // the keyboard's round trip through a screen reader, in place of Qt's
+  LateAltPress,           // the Alt press that Qt's bridge hands back after its access key
+  TypedAheadMenuKeys,     // keys typed ahead of a menu not on screen yet (Wayland)
+  FloatingKeyboard,       // the floating toolbar hands the keyboard back to its owner
+  KeptIcons,              // the style's standard pictures, one icon each
+  PixmapCacheLimit,       // the pixmap cache held at a screen's worth
+  PasteGuard,             // a paste takes plain text only
+  MenuBarFocus,           // Escape out of the menu bar gives the focus back
+  HiddenFloatingSurface,  // the hidden floating toolbar gives its native window up (Wayland)
 };
 
 // Whether `workaround` runs in this process: the running Qt has its fault and it is not

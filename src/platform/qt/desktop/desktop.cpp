@@ -10,6 +10,8 @@
 #include "session_buses.h"
 #include "typed_ahead_menu_keys.h"
 
+#include <utility>
+
 namespace rt {
 
 namespace {
@@ -26,7 +28,9 @@ class SessionDesktop final : public Desktop {
     keepAccessKeysWithScreenReader();
   }
   void holdKeysTypedAheadOfMenus() override { rt::holdKeysTypedAheadOfMenus(); }
-  void leaveKeyboardToOwner(QWidget* tool) override { rt::leaveKeyboardToOwner(tool); }
+  void leaveKeyboardToOwner(QWidget* tool, std::function<void()> releaseNativeWindow) override {
+    rt::leaveKeyboardToOwner(tool, std::move(releaseNativeWindow));
+  }
   void restrictWindowManagerActions(QWidget* tool) override {
     rt::restrictWindowManagerActions(tool);
   }

@@ -6,6 +6,8 @@
 
 #include "platform/qt/core/qt_side.h"
 
+#include <functional>
+
 class QPoint;
 class QWidget;
 
@@ -33,9 +35,10 @@ class Desktop {
   virtual void keepKeysWithScreenReader() {}
   // Wayland. Keys typed ahead of a menu that the compositor has not shown yet wait for it
   // (typed_ahead_menu_keys.h); a tool window that the compositor gives the keyboard hands it on
-  // to its owner (floating_keyboard.h).
+  // to its owner, and once hidden frees its native window through `releaseNativeWindow` where
+  // the compositor would otherwise leave the keyboard nowhere (floating_keyboard.h).
   virtual void holdKeysTypedAheadOfMenus() {}
-  virtual void leaveKeyboardToOwner(QWidget*) {}
+  virtual void leaveKeyboardToOwner(QWidget*, std::function<void()> /*releaseNativeWindow*/) {}
   // X window manager. A tool window gets no buttons or actions of the window manager's
   // (restrictWindowManagerActions); where the display has it, when Qt's idea of its position
   // lags behind (positionOnDisplay; false when it cannot tell) (palette_hints.h).

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 #include "platform/qt/core/core.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 class KeyboardHandoff : public QObject {
  public:
-  explicit KeyboardHandoff(QWidget* floating) : QObject(floating), floating_(floating) {
+  KeyboardHandoff(QWidget* floating, std::function<void()> releaseNativeWindow)
+      : QObject(floating), floating_(floating), release_(std::move(releaseNativeWindow)) {
     floating->installEventFilter(this);
   }
 
@@ -28,6 +30,10 @@ class KeyboardHandoff : public QObject {
     switch (event->type()) {
       case QEvent::WindowActivate:
         handBack();
+        return false;
+      case QEvent::Hide:
+        if (release_ && hiddenWindowKeepsTheKeyboardAway())
+          releaseOnceHidden();
         return false;
       case QEvent::ShortcutOverride:
       case QEvent::KeyPress:
@@ -63,9 +69,12 @@ class KeyboardHandoff : public QObject {
       release();
       modal_ = modal;
       modal->installEventFilter(this);
-      if (QWindow* own = floating_->windowHandle())
-        own->setTransientParent(modal->windowHandle());
     }
+    // Also when the floating window was shown again in a native window of its own (see
+    // releaseOnceHidden()): that one depends on the frame until it is told otherwise.
+    QWindow* own = floating_->windowHandle();
+    if (modal && own && own->transientParent() != modal->windowHandle())
+      own->setTransientParent(modal->windowHandle());
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -89,6 +98,22 @@ class KeyboardHandoff : public QObject {
       own->setTransientParent(parent ? parent->window()->windowHandle() : nullptr);
   }
 
+  // Qt 6.11's Wayland platform hides a window by unmapping its surface and keeps the surface for
+  // the next show (Qt 6.8 and earlier destroy it). Weston 16 takes the keyboard from an unmapped
+  // surface and gives it to the window below only when the surface goes: with the floating
+  // toolbar docked or hidden from the open dialog, no window had the keyboard and the dialog's
+  // keys went nowhere. So the hidden floating window gives its native window up; showing it
+  // again makes a new one. After the hide, not during it: Qt is still hiding the window then.
+  void releaseOnceHidden() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (floating_ && floating_->isHidden() && floating_->windowHandle())
+            release_();
+        },
+        Qt::QueuedConnection);
+  }
+
   bool forward(QKeyEvent* event) {
     QWidget* target = owner();
     if (!target)
@@ -105,13 +130,19 @@ class KeyboardHandoff : public QObject {
 
   QPointer<QWidget> floating_;
   QPointer<QWidget> modal_;
+  std::function<void()> release_;
 };
 
 }  // namespace
 
-void leaveKeyboardToOwner(QWidget* floating) {
+bool hiddenWindowKeepsTheKeyboardAway() {
+  static const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  return wayland && workaroundOn(Workaround::HiddenFloatingSurface);
+}
+
+void leaveKeyboardToOwner(QWidget* floating, std::function<void()> releaseNativeWindow) {
   if (workaroundOn(Workaround::FloatingKeyboard))
-    new KeyboardHandoff(floating);
+    new KeyboardHandoff(floating, std::move(releaseNativeWindow));
 }
 
 }  // namespace rt

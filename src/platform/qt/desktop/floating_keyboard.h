@@ -9,12 +9,20 @@
 
 #include "platform/qt/core/qt_side.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace rt {
 
 // Makes the top-level window `floating` pass the keyboard on to the modal dialog that is open,
-// or else to the window of its parent.
-void leaveKeyboardToOwner(QWidget* floating);
+// or else to the window of its parent. `releaseNativeWindow` frees the floating window's native
+// window (QWidget::destroy(), which only the window's own class may call); it is called once
+// the window has been hidden, where the compositor would otherwise leave the keyboard nowhere.
+void leaveKeyboardToOwner(QWidget* floating, std::function<void()> releaseNativeWindow);
+
+// Whether a hidden floating window must give its native window up for the compositor to hand
+// the keyboard on: on Wayland, where the Qt has that fault (workaround hidden-floating-surface).
+bool hiddenWindowKeepsTheKeyboardAway();
 
 }  // namespace rt

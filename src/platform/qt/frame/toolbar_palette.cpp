@@ -163,7 +163,7 @@ ToolbarPalette::ToolbarPalette(QWidget* frame)
   // A Wayland compositor gives it the keyboard all the same: there it hands the keyboard back.
   // (On X the window manager keeps the keyboard off a window that does not accept focus.)
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-    desktop().leaveKeyboardToOwner(this);
+    desktop().leaveKeyboardToOwner(this, [this] { destroy(); });
   // A window of its own, not a filler, to a screen reader.
   a11y::setRole(this, QAccessible::Window);
 }

@@ -49,6 +49,7 @@
 
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
+#include "consistency_check.h"
 #include "dialogs/w_quorvenda_about.h"
 #include "dialogs/w_quorvenda_toolbars.h"
 #include "menus/m_quorvenda_frame.h"
@@ -56,11 +57,14 @@
 #include "platform/application.h"
 #include "platform/printing.h"
 #include "platform/qt/testing.h"
+#include "program_model.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 #include "sheets/w_quorvenda_basesheet.h"
 #include "support/test_support.h"
 
 namespace {
+
+using namespace qvrandom;
 
 constexpr std::uint64_t kDefaultSeed = 20240611;
 constexpr std::uint64_t kDefaultActions = 20000;
@@ -70,30 +74,6 @@ constexpr int kMaxSheets = 40;
 // window say all there is to say.
 constexpr int kMaxPresses = 3;
 constexpr std::size_t kTrailShown = 50;
-// The frame menu: five titles and 41 items below them.
-constexpr long kMenuItems = 46;
-
-const QStringList kKinds{"Untitled for Sheet 1", "Untitled for Sheet 2", "Untitled for Sheet 3"};
-const QStringList kTitles{"&File", "主演", "&Edit", "&Window", "&Help"};
-// The arrangement items of the Window menu, with the arrangement each one asks for.
-const QStringList kArrangements{"Tile &Vertical", "Tile &Horizontal", "&Layer", "&Cascade",
-                                "Arrange &Icons"};
-const std::vector<QStringList> kSheetOnly{
-    {"&File", "&Close"},           {"&File", "&Print"},
-    {"&Window", "Tile &Vertical"}, {"&Window", "Tile &Horizontal"},
-    {"&Window", "&Layer"},         {"&Window", "&Cascade"},
-    {"&Window", "Arrange &Icons"}};
-const std::vector<QStringList> kNeverEnabled{{"&Edit", "&Undo"},
-                                             {"&Edit", "Cu&t"},
-                                             {"&Edit", "&Copy"},
-                                             {"&Edit", "&Paste"},
-                                             {"&Edit", "Clear"},
-                                             {"&Help", "Help &Index"},
-                                             {"&Help", "&Search for Help on..."}};
-const std::vector<QStringList> kAlwaysEnabled{
-    {"&File", "&New"},         {"&File", "&Open..."}, {"&File", "Print Set&up..."},
-    {"&File", "&Toolbars..."}, {"&File", "E&xit"},    {"主演", "主演1", "歌曲"},
-    {"&Help", "&About..."}};
 
 std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
   bool ok = false;
@@ -110,23 +90,6 @@ bool sameWindows(const QList<QMdiSubWindow*>& a, const QList<QMdiSubWindow*>& b)
 QString caption(const QAction* action) {
   return action->text().section('\t', 0, 0);
 }
-
-// The toolbar settings that the dialog changes.
-struct ToolbarModel {
-  int alignment = rt::AlignAtTop;
-  bool visible = true;
-  bool text = false;
-  bool tips = true;
-  int dockedLast = rt::AlignAtTop;  // where a double-click on the floating toolbar docks it
-};
-
-// What the test expects of one open sheet.
-struct SheetModel {
-  rt::Ref<w_quorvenda_basesheet> sheet;
-  QPointer<QMdiSubWindow> sub;
-  int kind = 0;  // 1 to 3
-  QString title;
-};
 
 // A menu item of the shown menu bar: the captions that lead to it and its action.
 struct Leaf {
@@ -191,18 +154,9 @@ class RandomUser {
  public:
   RandomUser(qvtest::Session& s, std::uint64_t seed) : s_(s), seed_(seed), rng_(seed) {
     s_.onModal = [this](rt::Window& window) { onModal(window); };
-    frame_ = s_.frame();
-    main_ = s_.mainWindow();
-    mdi_ = s_.mdi();
+    model_ = ProgramModel::ofSession(s_);
     mdi_->installEventFilter(&resizeProbe_);
     mdi_->viewport()->installEventFilter(&resizeProbe_);
-    chrome_ = rt::frameHostOf(frame_.peek())->chrome();
-    frameMenu_ = frame_->menuid;
-    rt::Ref<rt::Application> app = rt::GetApplication();
-    toolbar_.alignment = frame_->toolbaralignment.get().value();
-    toolbar_.visible = frame_->toolbarvisible.get().isTrue();
-    toolbar_.text = app->toolbartext.get().isTrue();
-    toolbar_.tips = app->toolbartips.get().isTrue();
   }
 
   ~RandomUser() { s_.onModal = {}; }
@@ -1791,172 +1745,21 @@ class RandomUser {
       fail("the About box did not close");
   }
 
-  // --- Checks after every action -------------------------------------------------------------
-
-  bool checkErrors() {
-    const std::vector<int> seen = s_.errorNumbers();
-    if (seen != expectedErrors_) {
-      QString text =
-          QString("%1 runtime errors, %2 expected").arg(seen.size()).arg(expectedErrors_.size());
-      for (const rt::ErrorRecord& e : s_.errors)
-        text += QString("; %1 %2 in %3.%4")
-                    .arg(e.number)
-                    .arg(QString::fromStdString(e.text), QString::fromStdString(e.object),
-                         QString::fromStdString(e.event));
-      return fail(text);
-    }
-    return true;
-  }
-
-  bool checkToolbar() {
-    rt::Ref<rt::Application> app = rt::GetApplication();
-    QToolBar* bar = s_.toolbar();
-    if (frame_->toolbaralignment.get() != rt::Integer(toolbar_.alignment))
-      return fail(QString("the toolbar's alignment is %1, %2 expected")
-                      .arg(frame_->toolbaralignment.get().value())
-                      .arg(toolbar_.alignment));
-    if (toolbar_.alignment == rt::Floating) {
-      QWidget* floating = chrome_->floatingWindow();
-      if (!floating || floating->isVisible() != toolbar_.visible)
-        return fail("the floating toolbar is not shown as expected");
-      if (!floating->isAncestorOf(bar))
-        return fail("the floating toolbar's window does not hold the toolbar");
-    } else {
-      static const std::map<int, Qt::ToolBarArea> areas{{rt::AlignAtLeft, Qt::LeftToolBarArea},
-                                                        {rt::AlignAtTop, Qt::TopToolBarArea},
-                                                        {rt::AlignAtRight, Qt::RightToolBarArea},
-                                                        {rt::AlignAtBottom, Qt::BottomToolBarArea}};
-      if (main_->toolBarArea(bar) != areas.at(toolbar_.alignment))
-        return fail("the toolbar is docked at another edge");
-      if (bar->isHidden() == toolbar_.visible)
-        return fail(toolbar_.visible ? "the toolbar is hidden" : "the toolbar is on screen");
-      if (QWidget* floating = chrome_->floatingWindow(); floating && floating->isVisible())
-        return fail("the floating toolbar's window is on screen while the toolbar is docked");
-    }
-    if (app->toolbartext.get().isTrue() != toolbar_.text ||
-        app->toolbartips.get().isTrue() != toolbar_.tips)
-      return fail("the application's toolbar options are not what the dialog set");
-    if (bar->toolButtonStyle() !=
-        (toolbar_.text ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly))
-      return fail("the toolbar buttons do not follow the text option");
-    return true;
-  }
+  // --- Checks after every action (consistency_check.h) ------------------------------------
 
   bool verify() {
     if (!failure_.isEmpty())
       return false;
-    if (s_.quits != 0)
-      return fail("the application asked to quit");
-    if (!frame_.isValid() || !frame_->isOpen())
-      return fail("the frame is gone");
-
-    // The windows on screen: the sheets the test opened, and the menu tree if it is open.
-    const QList<QMdiSubWindow*> all = subs();
-    std::vector<QMdiSubWindow*> sheetSubs;
-    QMdiSubWindow* treeSub = nullptr;
-    for (QMdiSubWindow* sub : all) {
-      rt::Window* window = windowOf(sub);
-      if (!window || !window->isOpen())
-        return fail("a window in the client area belongs to no open window");
-      if (dynamic_cast<w_quorvenda_basesheet*>(window)) {
-        sheetSubs.push_back(sub);
-      } else if (dynamic_cast<w_menutree*>(window)) {
-        if (treeSub)
-          return fail("two menu tree windows are open");
-        treeSub = sub;
-      } else {
-        return fail("an unexpected window in the client area: " +
-                    QString::fromStdString(window->className()));
-      }
-    }
-    if (treeSub != tree_.data())
-      return fail(tree_ ? "the menu tree window is gone" : "a menu tree window appeared");
-    if (sheetSubs.size() != sheets_.size())
-      return fail(
-          QString("%1 sheets on screen, %2 expected").arg(sheetSubs.size()).arg(sheets_.size()));
-    for (std::size_t i = 0; i < sheets_.size(); ++i) {
-      const SheetModel& m = sheets_[i];
-      if (sheetSubs[i] != m.sub || !m.sheet.isValid())
-        return fail(QString("sheet %1 on screen is not the one expected").arg(i));
-      if (m.sub->windowTitle() != m.title ||
-          QString::fromStdString(m.sheet->title.get().str()) != m.title)
-        return fail("a sheet is titled \"" + m.sub->windowTitle() + "\", \"" + m.title +
-                    "\" expected");
-    }
-
-    // The manager lists exactly those sheets, in the order in which they opened.
-    rt::Ref<n_quorvenda_sheetmanager> manager = frame_->inv_sheetmgt;
-    if (rt::UpperBound(manager->iw_opensheets) != rt::Long(static_cast<long>(sheets_.size())))
-      return fail(QString("the manager lists %1 sheets, %2 are open")
-                      .arg(rt::UpperBound(manager->iw_opensheets).value())
-                      .arg(sheets_.size()));
-    for (std::size_t i = 0; i < sheets_.size(); ++i)
-      if (!(manager->iw_opensheets[rt::Long(static_cast<long>(i + 1))].read() == sheets_[i].sheet))
-        return fail(QString("the manager's entry %1 is not the sheet opened %1th").arg(i + 1));
-    if (frame_->of_getsheetcount() != rt::Long(static_cast<long>(sheets_.size())))
-      return fail("the frame counts another number of sheets");
-
-    // The shown menu is the active sheet's, or the frame's when no sheet with a menu is active.
-    QMdiSubWindow* active = mdi_->currentSubWindow();
-    auto* activeSheet = dynamic_cast<w_quorvenda_basesheet*>(windowOf(active));
-    rt::Menu* expectedMenu = activeSheet ? activeSheet->menuid.peek() : frameMenu_.peek();
-    if (!expectedMenu || chrome_->shownMenu() != expectedMenu)
-      return fail(activeSheet ? "the menu shown is not the active sheet's"
-                              : "the menu shown is not the frame's");
-    if (s_.titles() != kTitles)
-      return fail("the menu bar shows " + s_.titles().join(", "));
-    QAction* file = s_.action({"&File"});
-    rt::Menu* fileItem = expectedMenu->item[1].read().peek();
-    if (!file || !fileItem || file->menu() != viewOf(fileItem)->menu)
-      return fail("the menu bar's File menu is not the shown menu's");
-    for (const QStringList& path : kSheetOnly) {
-      QAction* a = s_.action(path);
-      if (!a || a->isEnabled() != (activeSheet != nullptr))
-        return fail(path.join(" > ") + (activeSheet ? " is disabled while a sheet is active"
-                                                    : " is enabled while no sheet is active"));
-    }
-    for (const QStringList& path : kNeverEnabled) {
-      QAction* a = s_.action(path);
-      if (!a || a->isEnabled())
-        return fail(path.join(" > ") + " is enabled");
-    }
-    for (const QStringList& path : kAlwaysEnabled) {
-      QAction* a = s_.action(path);
-      if (!a || !a->isEnabled())
-        return fail(path.join(" > ") + " is disabled");
-    }
-    QStringList kinds;
-    for (QAction* a : s_.action({"&File", "&New"})->menu()->actions())
-      if (a->isVisible())
-        kinds << a->text();
-    if (kinds != kKinds)
-      return fail("File > New shows " + kinds.join(", "));
-
-    // The toolbar: the shown menu's Open and Exit, where and as the dialog put it.
-    QStringList buttons;
-    for (QAction* a : s_.toolbar()->actions())
-      if (!qobject_cast<QWidgetAction*>(a))
-        buttons << a->iconText();
-    if (buttons != QStringList{"Open", "Exit"})
-      return fail("the toolbar shows " + buttons.join(", "));
-    if (s_.toolbar()->actions().contains(s_.action({"&File", "&Open..."})) == false)
-      return fail("the toolbar's Open is not the shown menu's");
-    if (!checkToolbar())
-      return false;
-
-    // Nothing modal is left, nothing was printed or shown that nobody asked for.
-    if (QApplication::activeModalWidget())
-      return fail("a modal window is open");
-    if (s_.boxes.size() != boxes_)
-      return fail(QString("%1 message boxes, %2 expected").arg(s_.boxes.size()).arg(boxes_));
-    if (printJobs_ != printJobsExpected_)
-      return fail(QString("%1 print jobs, %2 expected").arg(printJobs_).arg(printJobsExpected_));
-    if (printSetups_ != printSetupsExpected_)
-      return fail("the printer setup opened unasked, or not when asked");
-    if (!frame_->microHelp().str().empty())
-      return fail("the micro-help line shows \"" +
-                  QString::fromStdString(frame_->microHelp().str()) + "\"");
-    return checkErrors();
+    const QString problem = checkProgram(s_, model_);
+    return problem.isEmpty() || fail(problem);
+  }
+  bool checkToolbar() {
+    const QString problem = qvrandom::checkToolbar(s_, model_);
+    return problem.isEmpty() || fail(problem);
+  }
+  bool checkErrors() {
+    const QString problem = checkRuntimeErrors(s_, model_);
+    return problem.isEmpty() || fail(problem);
   }
 
   qvtest::Session& s_;
@@ -1967,27 +1770,31 @@ class RandomUser {
   const bool printTrail_ = qEnvironmentVariableIsSet("QV_TRAIL");
   QString failure_;
 
-  rt::Ref<w_quorvenda_frame> frame_;
-  rt::Ref<rt::Menu> frameMenu_;
-  QMainWindow* main_ = nullptr;
-  QMdiArea* mdi_ = nullptr;
-  rt::FrameChrome* chrome_ = nullptr;
+  // What the program should be; the actions keep it up to date (program_model.h).
+  ProgramModel model_;
+  rt::Ref<w_quorvenda_frame>& frame_ = model_.frame;
+  rt::Ref<rt::Menu>& frameMenu_ = model_.frameMenu;
+  QMainWindow*& main_ = model_.main;
+  QMdiArea*& mdi_ = model_.mdi;
+  rt::FrameChrome*& chrome_ = model_.chrome;
+  std::vector<SheetModel>& sheets_ = model_.sheets;
+  QPointer<QMdiSubWindow>& tree_ = model_.tree;
+  ToolbarModel& toolbar_ = model_.toolbar;
+  std::vector<int>& expectedErrors_ = model_.expectedErrors;
+  std::size_t& boxes_ = model_.boxes;
+  int& printJobs_ = model_.printJobs;
+  int& printJobsExpected_ = model_.printJobsExpected;
+  int& printSetups_ = model_.printSetups;
+  int& printSetupsExpected_ = model_.printSetupsExpected;
   QTemporaryDir printDir_;
 
-  std::vector<SheetModel> sheets_;
-  QPointer<QMdiSubWindow> tree_;
   int treePresses_ = 0;
   long treeItems_ = 0;
-  ToolbarModel toolbar_;
-  std::vector<int> expectedErrors_;
   ResizeProbe resizeProbe_;
   int relined_ = 0;  // drags that Qt undid by lining the icons up after a resize or a close
   // Icons before an arrangement, and the top of the rows of icons.
   QHash<QMdiSubWindow*, QPoint> iconsBefore_;
   int iconRowTop_ = 0;
-  std::size_t boxes_ = 0;
-  int printJobs_ = 0, printJobsExpected_ = 0;
-  int printSetups_ = 0, printSetupsExpected_ = 0;
   QString modalSeen_;
   int maxSheets_ = 0;
   int opened_ = 0;

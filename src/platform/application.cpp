@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -63,11 +65,15 @@ int runApplication(const std::function<Application*()>& make) {
   static char name[] = "quorvenda";
   static char* argv[] = {name, nullptr};
   prepareStandardError();
+  fitAddressSpaceLimit();
   desktop().leaveOutSilentBuses();
   QtApplication qt(argc, argv);
   if (!desktop().displayCanDraw())
     return 1;
   prepareApplication();
+  if (paintingThreads().running == 0)
+    endForWantOfMemory("no thread can start for painting");
+  watchWindowDrawing();
   desktop().quitOnSignals();
 
   Ref<Application> app = startApplication(make());
@@ -75,6 +81,11 @@ int runApplication(const std::function<Application*()>& make) {
   if (!QApplication::topLevelWidgets().isEmpty())
     status = QApplication::exec();
   finishApplication(app);
+  if (paintingThreads().failed > 0) {
+    // Qt's teardown would wait for ever for the painting threads that never started
+    // (QThreadPool::waitForDone counts them as busy).
+    _exit(status);
+  }
   return status;
 }
 
@@ -91,7 +102,7 @@ void prepareApplication() {
   runPostedEventsBeforeInput();
   desktop().keepKeysWithScreenReader();
   desktop().holdKeysTypedAheadOfMenus();
-  limitPaintingThreads();
+  startPaintingThreads();
   // Fusion keeps the small pictures it draws (tree arrows, scroll bar parts, menu frames) in
   // the pixmap cache under keys that hold the widget's palette, and every widget given colours
   // of its own has a palette of its own: each new sheet adds pictures nothing asks for again

@@ -13,9 +13,13 @@
 #include <chrono>
 #include <thread>
 
+#include <pthread.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/printing.h"
 #include "platform/qt/testing.h"
@@ -188,6 +192,41 @@ class TestPrinting : public QObject {
     QVERIFY(rt::runBounded([&ran] { ran = true; }, 3000ms));
     QVERIFY(ran);
     QVERIFY(secondsSince(start) < 1.0);
+  }
+
+  // Short of memory no thread can start for the work: the wait answers as for a service that
+  // does not answer, and the program goes on.
+  void boundedWorkWithNoThreadToRunItIsNotDone() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's own reservations do not fit a limit on the address space");
+#else
+    // A stack larger than any the C library keeps from ended threads, under a limit that
+    // leaves no room for it.
+    pthread_attr_t saved;
+    QVERIFY(pthread_getattr_default_np(&saved) == 0);
+    pthread_attr_t big;
+    pthread_attr_init(&big);
+    pthread_attr_setstacksize(&big, 256u << 20);
+    pthread_setattr_default_np(&big);
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    const rlimit previous = limit;
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      QVERIFY(std::fscanf(statm, "%ld", &pages) == 1);
+      std::fclose(statm);
+    }
+    limit.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (32u << 20);
+    setrlimit(RLIMIT_AS, &limit);
+    bool ran = false;
+    const bool done = rt::runBounded([&ran] { ran = true; }, 1000ms);
+    setrlimit(RLIMIT_AS, &previous);
+    pthread_setattr_default_np(&saved);
+    pthread_attr_destroy(&big);
+    pthread_attr_destroy(&saved);
+    QVERIFY(!done);
+    QVERIFY(!ran);
+#endif
   }
 
   void aServiceThatNeverAnswersIsGivenUpWithinTheBound() {

@@ -6,6 +6,7 @@
 
 #include "platform/qt/core/qt_side.h"
 
+#include "platform/qt/core/address_space.h"
 #include "platform/qt/core/anchor_pool.h"
 #include "platform/qt/core/application_hooks.h"
 #include "platform/qt/core/child_of_type.h"
@@ -18,4 +19,5 @@
 #include "platform/qt/core/qt_text.h"
 #include "platform/qt/core/standard_error.h"
 #include "platform/qt/core/view_of.h"
+#include "platform/qt/core/window_drawing.h"
 #include "platform/qt/core/workarounds.h"

@@ -5,7 +5,15 @@
 
 namespace rt {
 
-// Holds the toolkit's pool of painting threads to a few (painting_threads.cpp says why).
-void limitPaintingThreads();
+// Starts the toolkit's painting threads, a few, for the whole run (painting_threads.cpp says
+// why). Once; later calls change nothing.
+void startPaintingThreads();
+
+// How the start went: the threads that run, and those that could not start.
+struct PaintingThreads {
+  int running = 0;
+  int failed = 0;
+};
+PaintingThreads paintingThreads();
 
 }  // namespace rt

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "address_space.h"
+
 namespace rt {
 
 namespace {
@@ -62,6 +64,11 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     return;
   const QByteArray bytes = line.toLocal8Bit() + '\n';
   writeToStandardError(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  // Qt gives up (and aborts) when it cannot go on: under a limit on the address space that is
+  // for want of memory (a library or its platform plugin that could not be mapped), which the
+  // program says and ends with status 1, as for every other want of memory.
+  if (type == QtFatalMsg && addressSpaceLimited())
+    endForWantOfMemory("Qt cannot go on");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -72,13 +73,19 @@ bool runBounded(std::function<void()> work, std::chrono::milliseconds bound) {
     std::lock_guard lock(shared->mutex);
     shared->loop = &loop;
   }
-  std::thread([shared, work = std::move(work)] {
-    work();
-    std::lock_guard lock(shared->mutex);
-    shared->done = true;
-    if (shared->loop)
-      QMetaObject::invokeMethod(shared->loop, &QEventLoop::quit, Qt::QueuedConnection);
-  }).detach();
+  try {
+    std::thread([shared, work = std::move(work)] {
+      work();
+      std::lock_guard lock(shared->mutex);
+      shared->done = true;
+      if (shared->loop)
+        QMetaObject::invokeMethod(shared->loop, &QEventLoop::quit, Qt::QueuedConnection);
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread can start (short of memory): the work did not end within the bound, as when
+    // the other side does not answer.
+    return false;
+  }
 
   bool busy = false;
   {

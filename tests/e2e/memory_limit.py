@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""The program started under a limit on its address space (`ulimit -v`), from one that leaves
+it barely room to start up to a comfortable one, a few runs at each (what fails first varies
+from run to run). Each run either works (the frame is drawn, a menu command opens a sheet,
+SIGTERM quits with status 0) or says on standard error that memory is short and ends with
+status 1 within a few seconds. Never a hang, never a window left undrawn.
+
+Not under the sanitizers: their own reservations of address space do not fit such a limit.
+
+usage (inside tests/e2e/lib/session.sh): memory_limit.py PROGRAM
+"""
+
+import os
+import resource
+import signal
+import subprocess
+import sys
+import time
+
+import atspi
+import e2e
+import shots
+import ui
+import x11
+
+# Megabytes of address space. The program needs about 100 for its libraries, fonts and heap.
+LIMITS_MB = [96, 112, 128, 160, 192, 208, 224, 256]
+RUNS = 2
+# How long a run may take to show its frame or to end.
+START_WITHIN = 12.0
+SHORT = "not enough memory"
+
+
+def limited(megabytes: int):
+    def apply():
+        size = megabytes << 20
+        resource.setrlimit(resource.RLIMIT_AS, (size, size))
+    return apply
+
+
+def drawn(t: e2e.Test, wid: int, name: str) -> bool:
+    """Whether the frame's menu bar shows: a light ground with the titles' ink on it."""
+    path = t.screenshot(name, wid)
+    _, _, width, _ = x11.geometry(wid)
+    strip = (0, 0, min(width, 400), 30)
+    rows = shots.grey(path, strip)
+    ground = sorted(v for row in rows for v in row)[len(rows) * len(rows[0]) // 2]
+    return ground > 128 and shots.ink_box(path, strip) is not None
+
+
+def one_run(t: e2e.Test, megabytes: int, run: int) -> str:
+    """Runs the program once under the limit; answers how it went."""
+    what = f"{megabytes} MB, run {run}"
+    prog = t.launch(log_name=f"program-{megabytes}-{run}.log", preexec_fn=limited(megabytes))
+    deadline = time.monotonic() + START_WITHIN
+    wid = None
+    while time.monotonic() < deadline and prog.running() and wid is None:
+        wid = (x11.search("^Frame$", pid=prog.pid) or [None])[0]
+        time.sleep(0.1)
+    if not prog.running():
+        status = prog.wait_exit()
+        t.check_equal(status, 1, f"{what}: it ended: exit status")
+        t.check(SHORT in prog.log(), f"{what}: it says memory is short", prog.log()[-400:])
+        return "ended"
+    t.check(wid is not None, f"{what}: the frame shows within {START_WITHIN:g} s or the "
+            "program ends", prog.log()[-400:])
+    x11.wait_maximized(wid)
+    # The frame is drawn within the time a start may take, or the program has ended.
+    ok = False
+    while time.monotonic() < deadline + 5 and prog.running() and not ok:
+        time.sleep(0.5)
+        ok = drawn(t, wid, f"frame-{megabytes}-{run}")
+    if not prog.running():
+        t.check_equal(prog.wait_exit(), 1, f"{what}: it ended: exit status")
+        t.check(SHORT in prog.log(), f"{what}: it says memory is short", prog.log()[-400:])
+        return "ended"
+    t.check(ok, f"{what}: the frame is drawn")
+    frame = atspi.frame(prog.app, "Frame")
+    x11.activate(wid)
+    atspi.press(frame, "File/New/Untitled for Sheet 1", wait=True)
+    prog.wait(lambda: len(ui.sheet_titles(frame)) == 1, 10, what=f"a sheet at {what}")
+    os.kill(prog.pid, signal.SIGTERM)
+    t.check_equal(prog.wait_exit(timeout=10), 0, f"{what}: SIGTERM quits: exit status")
+    return "worked"
+
+
+def test(t: e2e.Test) -> None:
+    outcomes = {}
+    for megabytes in LIMITS_MB:
+        for run in range(1, RUNS + 1):
+            t.step(f"under a limit of {megabytes} MB, run {run}")
+            outcomes[(megabytes, run)] = one_run(t, megabytes, run)
+    print(f"[memory_limit] outcomes: {outcomes}", flush=True)
+    t.check(all(outcomes[(mb, run)] == "worked" for mb in LIMITS_MB if mb >= 128
+                for run in range(1, RUNS + 1)),
+            "from 128 MB up the program works", str(outcomes))
+
+
+def under_sanitizer(program: str) -> bool:
+    out = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+    return "libasan" in out or "libubsan" in out
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1 and under_sanitizer(sys.argv[1]):
+        print("[memory_limit] skipped: a sanitizer build")
+        sys.exit(77)
+    e2e.main(test)

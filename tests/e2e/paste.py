@@ -3,7 +3,10 @@
 (the primary selection), Shift+Insert and Ctrl+V (the clipboard), with no program owning
 the selection and with another X client (xclip) offering text, an image, an empty text,
 or only a type no text box reads. Text is inserted where it belongs; anything else
-inserts nothing; the program keeps running through every case.
+inserts nothing; the program keeps running through every case. A key typed right after a
+paste lands after the pasted text. An owner that has stopped (SIGSTOP) gets no paste in and
+holds nothing up: the window answers at once, a key typed after the paste arrives within a
+second, and five pastes queued behind one another take no longer than one.
 
 usage (inside tests/e2e/lib/session.sh): paste.py PROGRAM
 """
@@ -48,6 +51,54 @@ PAYLOADS = [
     ("an odd type only", "application/x-quorvenda-odd", b"\x00\xff\x00", ""),
 ]
 GESTURES = ["middle click", "shift+Insert", "ctrl+v"]
+# A paste from an owner that does not answer gives up within this (the program's bound is
+# well under it); a key typed behind it lands within the same time.
+STOPPED_OWNER_WITHIN = 1.5
+
+
+def added(before: str, now: str, piece: str) -> bool:
+    """Whether `now` is `before` with `piece` put in somewhere, whole."""
+    return len(now) == len(before) + len(piece) and now.count(piece) == before.count(piece) + 1
+
+
+def gesture_now(scr, mt, gesture: str) -> None:
+    if gesture == "middle click":
+        x, y = scr.centre(mt.text, 0.5, 0.8)
+        x11.click(x, y, button=2, settle=0)
+    else:
+        x11.key(gesture, settle=0)
+
+
+def stopped_owner(t: e2e.Test, prog, scr, mt, owner: Owner) -> None:
+    t.step("an owner that has stopped: each paste gives up at once, a key behind it lands")
+    owner.offer("UTF8_STRING", b"never pasted")
+    owner.stop()
+    try:
+        for gesture in GESTURES + [("ctrl+v",) * 5]:
+            what = gesture if isinstance(gesture, str) else "five ctrl+v"
+            before = "".join(mt.text_lines())
+            sent = time.monotonic()
+            for one in ([gesture] if isinstance(gesture, str) else gesture):
+                gesture_now(scr, mt, one)
+            x11.type_text("k", delay_ms=0, settle=0)
+            # The window answers while the paste waits: a call to it returns at once.
+            asked = time.monotonic()
+            mt.text_lines()
+            t.check(time.monotonic() - asked < 1.0, f"{what}: the window answers at once",
+                    f"{time.monotonic() - asked:.2f} s")
+            # (A middle click puts the cursor where it clicks: the key lands there.)
+            prog.wait(lambda: added(before, "".join(mt.text_lines()), "k"), 15,
+                      what=f"the key typed after {what} (now {mt.text_lines()!r})")
+            took = time.monotonic() - sent
+            t.check(took < STOPPED_OWNER_WITHIN, f"{what}: nothing pasted, the key lands within "
+                    f"{STOPPED_OWNER_WITHIN:g} s (in {took:.2f} s)", f"{took:.2f} s")
+            t.check(prog.running(), f"{what} from a stopped owner: the program runs on")
+            # The program drops an owner's pastes for a while once it has not answered; the
+            # next gesture then starts afresh.
+            time.sleep(2.5)
+    finally:
+        owner.resume()
+        owner.release()
 
 
 def test(t: e2e.Test) -> None:
@@ -81,6 +132,21 @@ def test(t: e2e.Test) -> None:
     finally:
         owner.release()
     t.check_equal(mt.text_lines(), ["pasted 歌曲 " * 3], "the text box holds three pastes")
+
+    t.step("a key typed right after each paste lands after the pasted text")
+    owner.offer("UTF8_STRING", b"then ")
+    try:
+        for gesture in GESTURES:
+            before = "".join(mt.text_lines())
+            gesture_now(scr, mt, gesture)
+            x11.type_text("k", delay_ms=0, settle=0)
+            prog.wait(lambda: added(before, "".join(mt.text_lines()), "then k"), 5,
+                      what=f"the paste, then the key, after {gesture} "
+                           f"(now {mt.text_lines()!r})")
+    finally:
+        owner.release()
+
+    stopped_owner(t, prog, scr, mt, owner)
 
     t.step("the program goes on: 'none' still lists the labels after the pasted text")
     scr.click(mt.button, settle=0)

@@ -3,6 +3,8 @@ payload in the background (one process a selection), or nobody owns them."""
 
 from __future__ import annotations
 
+import os
+import signal
 import subprocess
 import time
 
@@ -38,7 +40,18 @@ class Owner:
                 return False
         return True
 
+    def stop(self) -> None:
+        """Stops the owning processes (SIGSTOP): they own the selections and never answer."""
+        for proc in self.procs:
+            os.kill(proc.pid, signal.SIGSTOP)
+
+    def resume(self) -> None:
+        for proc in self.procs:
+            if proc.poll() is None:
+                os.kill(proc.pid, signal.SIGCONT)
+
     def release(self) -> None:
+        self.resume()
         for proc in self.procs:
             proc.terminate()
             try:

@@ -1,9 +1,12 @@
 #include "text_edit.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/qt/controls/selection_reader.h"
 #include "platform/qt/core/core.h"
 
 namespace rt {
@@ -31,6 +34,29 @@ bool readsBackUnchanged(const QString& tail) {
 QString toParagraphs(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
+}
+
+// A pasted text keeps paragraphs: a line break of any platform is one.
+QString pastedParagraphs(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+// The user's input that must follow a paste under way rather than overtake it.
+bool isUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -81,17 +107,17 @@ bool TextEdit::readsBackAsSet(const std::string& text) {
 QString TextEdit::pastedText(const QMimeData* source) {
   if (!source || !source->hasText())
     return {};
-  QString text = source->text();
-  // The edit keeps paragraphs: a line break of any platform is one.
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
+  return pastedParagraphs(source->text());
 }
 
 bool TextEdit::canInsertFromMimeData(const QMimeData* source) const {
   if (!workaroundOn(Workaround::PasteGuard))
     return QPlainTextEdit::canInsertFromMimeData(source);
-  return !isReadOnly() && source && source->hasText();
+  if (isReadOnly() || !source)
+    return false;
+  // Asking another client's selection what it holds would wait for it (the context menu asks
+  // whether to offer Paste): a paste is offered, and brings what it brings.
+  return selectionToReadLater(source) || source->hasText();
 }
 
 void TextEdit::insertFromMimeData(const QMimeData* source) {
@@ -99,13 +125,56 @@ void TextEdit::insertFromMimeData(const QMimeData* source) {
     return QPlainTextEdit::insertFromMimeData(source);
   if (isReadOnly())
     return;
-  const QString text = pastedText(source);
+  if (const auto mode = selectionToReadLater(source)) {
+    pasteWhenRead(*mode);
+    return;
+  }
+  insertPasted(pastedText(source));
+}
+
+void TextEdit::pasteWhenRead(QClipboard::Mode mode) {
+  ++pastesUnderWay_;
+  readSelectionText(mode, this, [this](const QString& text) {
+    --pastesUnderWay_;
+    if (!isReadOnly())
+      insertPasted(pastedParagraphs(text));
+    carryOutHeld();
+  });
+}
+
+void TextEdit::insertPasted(const QString& text) {
   if (text.isEmpty())
     return;
   QTextCursor cursor = textCursor();
   cursor.insertText(text);  // over the selection, if any
   setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+bool TextEdit::heldBack(QObject* target, QEvent* event) {
+  if (pastesUnderWay_ == 0 || !isUserInput(event->type()))
+    return false;
+  held_.push_back({target, std::unique_ptr<QEvent>(event->clone())});
+  event->accept();
+  return true;
+}
+
+void TextEdit::carryOutHeld() {
+  // A held paste starts another read: what follows it waits again.
+  while (pastesUnderWay_ == 0 && !held_.empty()) {
+    Held next = std::move(held_.front());
+    held_.pop_front();
+    if (next.target)
+      QCoreApplication::sendEvent(next.target, next.event.get());
+  }
+}
+
+bool TextEdit::event(QEvent* event) {
+  return heldBack(this, event) || QPlainTextEdit::event(event);
+}
+
+bool TextEdit::viewportEvent(QEvent* event) {
+  return heldBack(viewport(), event) || QPlainTextEdit::viewportEvent(event);
 }
 
 void TextEdit::appendInPlace(const QString& tail) {

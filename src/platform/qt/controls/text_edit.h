@@ -8,10 +8,18 @@
 // picture, or of a type nobody reads. Qt's own insertion path reads such payloads unguarded and
 // has been seen to crash on a middle click with no selection owner. Every one of those ways
 // ends in insertFromMimeData; here it takes plain text only and inserts nothing otherwise.
+//
+// Another X client's selection is read without waiting (selection_reader.h): its text is
+// inserted when it comes, and what the user types or clicks into the edit meanwhile is held
+// back and carried out afterwards, in order, so that it lands after the paste as it would have.
 
 #include "platform/qt/core/qt_side.h"
 
+#include <QClipboard>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <deque>
+#include <memory>
 #include <string>
 
 class QMimeData;
@@ -37,12 +45,29 @@ class TextEdit : public QPlainTextEdit {
   // brings none (no payload, no text, a picture).
   static QString pastedText(const QMimeData* source);
 
+  // Whether a paste is still awaiting another client's selection.
+  bool pasting() const { return pastesUnderWay_ > 0; }
+
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void appendInPlace(const QString& tail);
+  void pasteWhenRead(QClipboard::Mode mode);
+  void insertPasted(const QString& text);
+  // Holds `event` for `target` while a paste is under way; answers whether it did.
+  bool heldBack(QObject* target, QEvent* event);
+  void carryOutHeld();
+
+  int pastesUnderWay_ = 0;
+  struct Held {
+    QPointer<QObject> target;
+    std::unique_ptr<QEvent> event;
+  };
+  std::deque<Held> held_;
 
   // The text as text() reads it, kept while nobody else changes the document; a text that
   // extends it is appended in place.

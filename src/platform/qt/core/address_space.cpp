@@ -16,7 +16,7 @@ namespace rt {
 namespace {
 // Enough for every thread of Qt's and the program's (the X connection's reader, D-Bus, the
 // painting threads, a call to the print server).
-constexpr size_t kThreadStack = 1024 * 1024;
+constexpr size_t kThreadStack = size_t{1} << 20;
 }  // namespace
 
 bool addressSpaceLimited() {

@@ -98,6 +98,7 @@ void prepareApplication() {
   // Every window and sheet shows this one icon, the desktop's if its icon theme has one.
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
+  closeWindowsDestroyedFromOutside();
   // The key path's steps that every run has (platform/qt/core/key_path.h).
   runPostedEventsBeforeInput();
   desktop().keepKeysWithScreenReader();

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/qt/core/core.h"
+#include "platform/qt/windows/windows.h"
 #include "platform/window.h"
 
 namespace rt {
@@ -28,6 +29,7 @@ ModalHandler setModalHandler(ModalHandler handler) {
 
 void runModal(Window* window, QDialog* dialog) {
   Ref<Window> keep(window);
+  keepAboveOwner(dialog);
   if (modalHandler()) {
     dialog->show();
     modalHandler()(*window);
@@ -49,7 +51,7 @@ Integer MessageBox(const String& title, const String& text) {
   if (messageBoxHandler())
     return Integer(messageBoxHandler()(call));
   QMessageBox box(QMessageBox::Information, qs(call.title), qs(call.text), QMessageBox::Ok,
-                  QApplication::activeWindow());
+                  modalOwner());
   box.exec();
   return 1;
 }

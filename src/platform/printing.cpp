@@ -10,6 +10,7 @@
 
 #include "platform/qt/core/core.h"
 #include "platform/qt/printing/printing.h"
+#include "platform/qt/windows/windows.h"
 
 namespace rt {
 
@@ -61,7 +62,7 @@ void report(PrintFailure failure) {
   const std::string message = describe(failure);
   if (failureHandler())
     return failureHandler()(message);
-  QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Printing"), qs(message));
+  QMessageBox::warning(modalOwner(), QStringLiteral("Printing"), qs(message));
 }
 
 // The printers as the service lists them, asked within the bound; null when it did not answer.
@@ -242,7 +243,7 @@ Integer PrintSetup() {
     report({PrintProblem::SetupSilent, "", "", ""});
     return Integer(-1);
   }
-  PrintSetupDialog dialog(*list, settings, QApplication::activeWindow());
+  PrintSetupDialog dialog(*list, settings, modalOwner());
   if (dialog.exec() != QDialog::Accepted)
     return Integer(-1);
   settings = dialog.settings();

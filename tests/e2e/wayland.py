@@ -84,9 +84,8 @@ def menu_keys(frame, title: str, *keys: str, submenu: str | None = None) -> None
 
 def open_modal(t, prog, frame, screen, menu: tuple, title: str):
     """Opens a dialog by keys; it is modal when a click on the frame's Window menu does
-    nothing while it is open. Weston raises the frame clicked over its dialog and Qt cannot
-    raise the dialog again there (the compositor offers no activation), so weston's own
-    window switcher (Super+Tab) brings the dialog back to the front, with the keyboard."""
+    nothing while it is open. The dialog belongs to the frame (its transient parent), so
+    weston keeps it above the frame clicked, and it keeps the keyboard."""
     menu_keys(frame, *menu)
     dialog = prog.wait(lambda: showing_window(prog.app, title), 10, what=f"{title!r} to open")
     window_menu = next(i for i in atspi.menu_bar_items(frame)
@@ -94,7 +93,6 @@ def open_modal(t, prog, frame, screen, menu: tuple, title: str):
     screen.click(window_menu, settle=1.0)
     t.check(not popup_showing(window_menu) and showing_window(prog.app, title),
             f"{title!r} is open and modal: a click on the frame's Window menu does nothing")
-    x11.key("super+Tab", settle=0.5)
     prog.wait(lambda: atspi.has_state(dialog, "active"), 5, what=f"{title!r} to be active again")
     t.screenshot(f"{title.lower()}-dialog")
     return dialog

@@ -245,3 +245,24 @@ def screenshot(name: str, wid: Optional[int] = None) -> str:
     target = "root" if wid is None else str(wid)
     _run(["import", "-window", target, path], timeout=20)
     return path
+
+
+# --- another client's doings ---------------------------------------------------------
+
+def destroy_window(wid: int) -> None:
+    """Destroys the window as another X client may (XDestroyWindow), through libX11."""
+    import ctypes
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        raise X11Error("cannot open the display to destroy a window")
+    try:
+        xlib.XDestroyWindow(display, wid)
+        xlib.XSync(display, 0)
+    finally:
+        xlib.XCloseDisplay(display)

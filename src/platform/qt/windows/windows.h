@@ -9,6 +9,8 @@
 #include "platform/qt/windows/accessible_views.h"
 #include "platform/qt/windows/close_routing.h"
 #include "platform/qt/windows/dialog_host.h"
+#include "platform/qt/windows/modal_owner.h"
+#include "platform/qt/windows/outside_destroy.h"
 #include "platform/qt/windows/window_geometry.h"
 #include "platform/qt/windows/window_host.h"
 #include "platform/qt/windows/window_properties.h"

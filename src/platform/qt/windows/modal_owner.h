@@ -1,0 +1,21 @@
+#pragma once
+// The window a modal window belongs to. Private to the platform layer.
+
+#include "platform/qt/core/qt_side.h"
+
+class QWidget;
+
+namespace rt {
+
+// The window that a modal window opening now belongs to: the active window, or when none is
+// active (the window manager has not given one the focus yet, or there is none) or the floating
+// toolbar is, the frame.
+// Null when no window is open.
+QWidget* modalOwner();
+
+// Makes `dialog` belong to its owner (modalOwner()) for the window system, unless it has a
+// parent widget: the window manager or compositor keeps it above the owner and brings it back
+// with it (modal_owner.cpp says why).
+void keepAboveOwner(QWidget* dialog);
+
+}  // namespace rt

@@ -6,8 +6,10 @@
 #   bench/startup/run.sh [BUILD_DIR] [ROUNDS]
 #
 # BUILD_DIR defaults to build-bench (relative to the repository), ROUNDS to 30.
-# QV_BENCH_PLATFORM=offscreen (default: Qt's offscreen platform, the more repeatable) or xvfb
-# (the xcb platform on an Xvfb server this script starts and stops itself).
+# Both programs stop at the same point, the frame's first paint (first_paint.h).
+# QV_BENCH_PLATFORM=offscreen (Qt's offscreen platform, the more repeatable), xvfb (the xcb
+# platform on an Xvfb server this script starts and stops itself) or both (the default: offscreen,
+# then under X).
 # QV_BENCH_CPU picks the core (default 0).
 set -euo pipefail
 
@@ -16,8 +18,16 @@ root=$(cd "$here/../.." && pwd)
 build=${1:-build-bench}
 [[ $build = /* ]] || build=$root/$build
 rounds=${2:-30}
-platform=${QV_BENCH_PLATFORM:-offscreen}
+platform=${QV_BENCH_PLATFORM:-both}
 cpu=${QV_BENCH_CPU:-0}
+
+if [[ $platform = both ]]; then
+  rc=0
+  QV_BENCH_PLATFORM=offscreen "$0" "$build" "$rounds" || rc=$?
+  echo
+  QV_BENCH_PLATFORM=xvfb "$0" "$build" "$rounds" || rc=$?
+  exit "$rc"
+fi
 
 probe=$build/bin/qv_startup_probe
 bare=$build/bin/qv_startup_bare
@@ -62,7 +72,7 @@ case $platform in
     export QT_QPA_PLATFORM=xcb
     ;;
   *)
-    echo "QV_BENCH_PLATFORM must be offscreen or xvfb" >&2
+    echo "QV_BENCH_PLATFORM must be offscreen, xvfb or both" >&2
     exit 1
     ;;
 esac

@@ -1,6 +1,7 @@
 // The baseline for the start-up probe: a bare Qt program with the same kind of window, written
 // directly against Qt. A maximized main window with five menus holding 46 actions, a toolbar
-// with two buttons, a status bar and an MDI area; it quits after one posted event. The menu
+// with two buttons, a status bar and an MDI area; it quits once the window has painted, where
+// the probe quits too (first_paint.h). The menu
 // titles are the program's own, the Chinese one included, drawn in the same face as the
 // program draws it (the desktop's font, falling back to the Song face): left to fontconfig it
 // would come from another font file, with another cost in time and memory, and the comparison
@@ -16,8 +17,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTimer>
 #include <QToolBar>
+
+#include "first_paint.h"
 
 int main() {
   // Like the program: no user arguments reach Qt, and the same style.
@@ -58,8 +60,7 @@ int main() {
                      QStringLiteral("Exit"));
   main.statusBar()->showMessage(QStringLiteral("Ready"));
   main.setCentralWidget(new QMdiArea);
+  new bench::QuitAfterFirstPaint([] { return true; });
   main.showMaximized();
-
-  QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
   return QApplication::exec();
 }

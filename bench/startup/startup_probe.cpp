@@ -1,13 +1,10 @@
 // Starts the program exactly as main() does (the same QApplication set-up, through
-// rt::runApplication) and ends it as soon as it is interactive: the frame is on screen and the
-// start-up it posts from its open event (the sheet kinds it registers) has run. run.sh times the
-// whole process and reads its peak memory.
+// rt::runApplication) and ends it as soon as it is interactive: the frame has painted and the
+// start-up it posts from its open event (the sheet kinds it registers) has run. The bare program
+// stops at its own first paint (first_paint.h). run.sh times the whole process and reads its peak
+// memory.
 //
 // Exit status: 0 when the frame became interactive, 2 when it never did.
-
-#include <QCoreApplication>
-#include <QMainWindow>
-#include <QTimer>
 
 #include "app/globals.h"
 #include "app/quorvenda.h"
@@ -15,6 +12,8 @@
 #include "platform/application.h"
 #include "platform/qt/testing.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
+
+#include "first_paint.h"
 
 namespace {
 
@@ -31,24 +30,11 @@ bool interactive() {
          rt::UpperBound(frame->inv_sheetmgt->is_sheets) == kKindsRegistered;
 }
 
-// Each check is a posted event of its own, so the second one runs behind everything the start-up
-// posted before it (the frame's posted event among them).
-void checkLater(int left) {
-  QTimer::singleShot(0, QCoreApplication::instance(), [left] {
-    if (interactive())
-      QCoreApplication::exit(0);
-    else if (left == 0)
-      QCoreApplication::exit(2);
-    else
-      checkLater(left - 1);
-  });
-}
-
 }  // namespace
 
 int main() {
   return rt::runApplication([] {
-    checkLater(100);
+    new bench::QuitAfterFirstPaint(interactive);
     return new quorvenda();
   });
 }

@@ -89,12 +89,22 @@ void registerCase(Case& c) {
       ->UseRealTime();
 }
 
+// Whether a run ended early: Google Benchmark 1.8 replaced the run's `error_occurred` flag by
+// `skipped`, which also covers a run skipped on purpose; either way it has no time to keep.
+template <class Run>
+bool endedEarly(const Run& run) {
+  if constexpr (requires { run.skipped; })
+    return static_cast<bool>(run.skipped);
+  else
+    return run.error_occurred;
+}
+
 // Keeps every run's time and prints the usual console report.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred)
+      if (endedEarly(run))
         continue;
       const std::string name = run.run_name.function_name;
       if (run.run_type == Run::RT_Aggregate) {

@@ -92,8 +92,8 @@ class Ours {
     host_ = rt::frameHostOf(global::w_quorvenda_frame.peek());
     check(host_ && host_->mainWindow() && host_->clientArea(), "the frame is open");
     host_->mainWindow()->activateWindow();
-    QApplication::setActiveWindow(host_->mainWindow());
     settle();
+    check(QApplication::activeWindow() == host_->mainWindow(), "the frame is active");
   }
   ~Ours() {
     rt::finishApplication(app_);
@@ -164,8 +164,8 @@ class Bare {
     main_.setCentralWidget(area_ = new QMdiArea);
     main_.showMaximized();
     main_.activateWindow();
-    QApplication::setActiveWindow(&main_);
     settle();
+    check(QApplication::activeWindow() == &main_, "the bare window is active");
   }
 
   Times run(int sheets) {

@@ -38,10 +38,8 @@ int whileOpen(qvtest::Session& s, const std::function<void()>& open,
     if (!dialog)
       return;
     ++entered;
-    if (QDialog* widget = dialogOf(window)) {
-      widget->activateWindow();
-      QApplication::setActiveWindow(widget);
-    }
+    if (QDialog* widget = dialogOf(window))
+      qvtest::activate(widget);
     drive(*dialog);
   };
   open();

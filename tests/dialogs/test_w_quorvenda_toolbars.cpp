@@ -620,10 +620,6 @@ class TestToolbarsDialog : public QObject {
         verifyToolbarAt(s, move.alignment);
         // The modal dialog keeps the keyboard while the toolbar moves behind it.
         QCOMPARE(QApplication::activeWindow(), dialog);
-        if (QApplication::activeWindow() != dialog) {
-          dialog->activateWindow();
-          QApplication::setActiveWindow(dialog);
-        }
       }
       dlgtest::typeKey(dialog, Qt::Key_X, Qt::AltModifier);
       QTRY_VERIFY(boolOf(rt::GetApplication()->toolbartext));

@@ -377,10 +377,8 @@ class RandomUser {
   // The window system gives the frame back its activation once a dialog or a floating window has
   // gone; the offscreen platform leaves that to us.
   void ensureFrameActive() {
-    if (QApplication::activeWindow() != main_) {
-      main_->activateWindow();
-      QApplication::setActiveWindow(main_);
-    }
+    if (QApplication::activeWindow() != main_)
+      qvtest::activate(main_);
   }
 
   // --- Actions -------------------------------------------------------------------------------

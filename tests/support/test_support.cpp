@@ -42,9 +42,16 @@ Session::Session(bool settleNow) {
   if (settleNow)
     settle();
   if (QMainWindow* main = mainWindow()) {
-    main->activateWindow();
-    QApplication::setActiveWindow(main);
+    if (settleNow)
+      activate(main);
+    else
+      main->activateWindow();  // takes effect with the first settle, which runs the start-up
   }
+}
+
+bool activate(QWidget* window) {
+  window->activateWindow();
+  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
 }
 
 Session::~Session() {

@@ -40,6 +40,10 @@ class Recorders {
   rt::testing::ScopedQuitHandler quitHook_;
 };
 
+// Makes `window` the active window as the window system does (the offscreen platform activates
+// a shown window through its event queue) and waits until Qt reports it; false if it never does.
+bool activate(QWidget* window);
+
 class Session : public Recorders {
  public:
   // Starts the application object; `settle` lets the frame's posted start-up run.

@@ -41,7 +41,8 @@ QList<QMdiSubWindow*> openSheets(qvtest::Session& s, int n) {
 }
 
 void key(qvtest::Session& s, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QApplication::setActiveWindow(s.mainWindow());
+  if (QApplication::activeWindow() != s.mainWindow())
+    qvtest::activate(s.mainWindow());
   QTest::keyClick(s.mainWindow(), k, modifiers);
   qvtest::Session::settle();
 }
@@ -216,7 +217,8 @@ class TestClientArea : public QObject {
     qvtest::Session s;
     openSheets(s, sheets);
     QMenuBar* bar = s.menuBar();
-    QApplication::setActiveWindow(s.mainWindow());
+    if (QApplication::activeWindow() != s.mainWindow())
+      qvtest::activate(s.mainWindow());
     if (alt) {
       QTest::keyPress(s.mainWindow(), Qt::Key_Alt, Qt::AltModifier);
       QTest::keyRelease(s.mainWindow(), Qt::Key_Alt, Qt::AltModifier);

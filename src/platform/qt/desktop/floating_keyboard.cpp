@@ -13,6 +13,23 @@ namespace rt {
 
 namespace {
 
+// Makes `window` Qt's active window while the window system keeps the keyboard elsewhere:
+// shortcuts and access keys then follow it. Qt 6.5 deprecated QApplication::setActiveWindow in
+// favour of QWidget::activateWindow(), which only asks the window system, the very thing that
+// does not help here (the compositor has given the keyboard to the floating window and keeps
+// it there); Qt 6.5 to 6.11 offer no other public call that sets Qt's own active window, so from
+// 6.5 on the same call is made with its deprecation warning silenced here, and only here.
+void makeActiveForQt(QWidget* window) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  QApplication::setActiveWindow(window);
+  QT_WARNING_POP
+#else
+  QApplication::setActiveWindow(window);
+#endif
+}
+
 class KeyboardHandoff : public QObject {
  public:
   KeyboardHandoff(QWidget* floating, std::function<void()> releaseNativeWindow)
@@ -80,7 +97,7 @@ class KeyboardHandoff : public QObject {
         [this] {
           QWidget* target = owner();
           if (target && target->isVisible() && QApplication::activeWindow() == floating_) {
-            QApplication::setActiveWindow(target);
+            makeActiveForQt(target);
             target->activateWindow();
           }
         },

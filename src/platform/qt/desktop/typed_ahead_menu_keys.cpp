@@ -88,6 +88,24 @@ class TypedAheadMenuKeys final : public QObject {
     return menu && menu->isVisible() && !onScreen_(menu);
   }
 
+  // The window a key handed on goes to: the one it came to, which passes it to the active popup
+  // if there is one. Since Qt 6.8 the toolkit gives a key that comes while a menu is open to the
+  // menu's own window before any filter sees it (Qt 6.4 gave it to the window with the keyboard,
+  // which passed it on); once that menu has closed, its window would drop the key, so it goes to
+  // the window that has the keyboard now, as the window system would give it.
+  static QWindow* receiverFor(QWindow* window) {
+    if (!window || window->isVisible() || window->type() != Qt::Popup)
+      return window;
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus && focus->isVisible() && focus->type() != Qt::Popup)
+      return focus;
+    for (QWindow* parent = window->transientParent(); parent; parent = parent->transientParent()) {
+      if (parent->type() != Qt::Popup)
+        return parent;
+    }
+    return nullptr;
+  }
+
   void handOn() {
     while (!held_.empty()) {
       HeldKey& key = held_.front();
@@ -107,10 +125,10 @@ class TypedAheadMenuKeys final : public QObject {
       }
       HeldKey next = std::move(key);
       held_.pop_front();
-      if (next.window) {
+      if (QWindow* receiver = receiverFor(next.window)) {
         // A key handed on may open a dialog, whose event loop hands on the keys after it.
         QEvent* const outer = std::exchange(handingOn_, next.event.get());
-        QCoreApplication::sendEvent(next.window, next.event.get());
+        QCoreApplication::sendEvent(receiver, next.event.get());
         handingOn_ = outer;
       }
       waiting_.restart();

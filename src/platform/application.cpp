@@ -14,6 +14,7 @@
 #include "platform/qt/desktop/desktop.h"
 #include "platform/qt/frame/frame.h"
 #include "platform/qt/look/look.h"
+#include "platform/qt/menus/menus.h"
 #include "platform/qt/windows/windows.h"
 #include "platform/standard_globals.h"
 #include "platform/window.h"
@@ -103,6 +104,7 @@ void prepareApplication() {
   runPostedEventsBeforeInput();
   desktop().keepKeysWithScreenReader();
   desktop().holdKeysTypedAheadOfMenus();
+  followPointerInMenusFromTheFirstMove();
   startPaintingThreads();
   // Fusion keeps the small pictures it draws (tree arrows, scroll bar parts, menu frames) in
   // the pixmap cache under keys that hold the widget's palette, and every widget given colours

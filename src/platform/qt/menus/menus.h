@@ -1,9 +1,10 @@
 #pragma once
 // The Qt side of menus: each item's QAction and submenu (MenuItemView), and how the drop-down
-// menus behave and look.
+// menus behave and look, and how they follow the pointer.
 // The other folders and the public platform include this face, not the files behind it.
 
 #include "platform/qt/core/qt_side.h"
 
+#include "platform/qt/menus/menu_pointer_start.h"
 #include "platform/qt/menus/menu_style.h"
 #include "platform/qt/menus/menu_view.h"

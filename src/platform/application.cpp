@@ -71,6 +71,7 @@ int runApplication(const std::function<Application*()>& make) {
   QtApplication qt(argc, argv);
   if (!desktop().displayCanDraw())
     return 1;
+  desktop().endWithStatusOneWhenTheCompositorGoes();
   prepareApplication();
   if (paintingThreads().running == 0)
     endForWantOfMemory("no thread can start for painting");

@@ -1,6 +1,7 @@
 #include "desktop.h"
 
 #include "display_check.h"
+#include "display_loss.h"
 #include "floating_keyboard.h"
 #include "late_key_events.h"
 #include "palette_hints.h"
@@ -21,6 +22,9 @@ class SessionDesktop final : public Desktop {
  public:
   void leaveOutSilentBuses() override { rt::leaveOutSilentBuses(); }
   bool displayCanDraw() override { return rt::displayCanDraw(); }
+  void endWithStatusOneWhenTheCompositorGoes() override {
+    rt::endWithStatusOneWhenTheCompositorGoes();
+  }
   void quitOnSignals() override { installQuitOnSignals(); }
   void translateQtTexts() override { loadQtTranslations(); }
   void keepKeysWithScreenReader() override {

@@ -24,6 +24,8 @@ class Desktop {
   // Display depth. Once Qt runs: false when the display cannot show the program's windows at
   // all (fewer than 16 bits a pixel), said on standard error (display_check.h).
   virtual bool displayCanDraw() { return true; }
+  // The compositor going away. Qt's message, then status 1, on every Qt (display_loss.h).
+  virtual void endWithStatusOneWhenTheCompositorGoes() {}
   // Signals. SIGTERM, SIGHUP and SIGINT ask the program to quit: it closes as File > Exit does
   // (quit_signals.h).
   virtual void quitOnSignals() {}

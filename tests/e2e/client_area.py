@@ -282,9 +282,9 @@ def test(t: e2e.Test) -> None:
     t.check(True, "scrolled, the button is in the client area", str(ui.extents(button)))
     t.screenshot("scale2-menutree-scrolled")
     scr.click(button, settle=0.5)
-    box = atspi.find(tree, role=Role.TEXT).get_text_iface()
-    prog.wait(lambda: box.get_character_count() > 0, 10, what="the labels in the text box")
-    t.check(box.get_text(0, box.get_character_count()).startswith("&File"),
+    box = atspi.find(tree, role=Role.TEXT)
+    prog.wait(lambda: atspi.text(box) != "", 10, what="the labels in the text box")
+    t.check(atspi.text(box).startswith("&File"),
             "a click on it lists the labels, the first being &File")
 
 def shrink_frame(prog, wid: int, width: int, height: int) -> None:

@@ -97,9 +97,7 @@ class MenuTree:
         return atspi.has_state(self.row(name), "checked")
 
     def text_lines(self) -> list[str]:
-        count = self.text.get_character_count()
-        text = self.text.get_text(0, count) if count > 0 else ""
-        lines = text.replace("\r\n", "\n").replace("\r", "\n").split("\n")
+        lines = atspi.text(self.text).replace("\r\n", "\n").replace("\r", "\n").split("\n")
         if lines and lines[-1] == "":
             lines.pop()
         return lines

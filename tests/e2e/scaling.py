@@ -61,7 +61,7 @@ def test(t: e2e.Test) -> None:
     report = layout.Report("the frame")
     parts = layout.controls(frame, {Role.MENU_BAR, Role.TOOL_BAR, Role.STATUS_BAR,
                                     Role.LAYERED_PANE})
-    t.check_equal(sorted(p.get_role_name() for p in parts),
+    t.check_equal(sorted(atspi.role_name(p) for p in parts),
                   ["layered pane", "menu bar", "status bar", "tool bar"], "the frame's parts")
     layout.check_arrangement(report, scr, frame, parts)
     titles = atspi.menu_bar_items(frame)
@@ -138,7 +138,7 @@ def test(t: e2e.Test) -> None:
     shot = t.screenshot("about")
     report = layout.Report("the About box")
     items = layout.controls(about)
-    t.check_equal(sorted(i.get_role_name() for i in items), ["label", "push button"],
+    t.check_equal(sorted(atspi.role_name(i) for i in items), ["label", "push button"],
                   "the box's controls")
     layout.check_arrangement(report, scr, about, items)
     for item in items:
@@ -160,7 +160,7 @@ def test(t: e2e.Test) -> None:
     if not layout.inside(scr.rect(window), area):
         report.add(f"the window {scr.rect(window)} sticks out of the client area {area}")
     items = layout.controls(window)
-    t.check_equal(sorted(i.get_role_name() for i in items), ["push button", "text", "tree"],
+    t.check_equal(sorted(atspi.role_name(i) for i in items), ["push button", "text", "tree"],
                   "the window's controls")
     layout.check_arrangement(report, scr, window, items)
     layout.check_caption(report, scr, shot, next(i for i in items

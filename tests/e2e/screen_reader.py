@@ -25,7 +25,8 @@ import orca
 import ui
 import x11
 
-FRAME = "Frame frame."
+# Utterances are compared in their plain form (orca.plain): no closing full stop.
+FRAME = "Frame frame"
 
 
 class Reader:
@@ -56,7 +57,12 @@ class Reader:
         return lines
 
     def say(self, keys: str, *expected, what: str = "", timeout: float = 12.0) -> orca.Heard:
-        """Presses `keys` (space-separated xdotool names) and waits for each expected text."""
+        """Presses `keys` (space-separated xdotool names) once Orca has finished with what came
+        before, as a user waits for it, and waits for each expected text. (Orca 48 looks up the
+        focused object when it takes in a key press and makes it its focus without a word: a
+        key pressed while Orca is still busy can reach the program first, the menu it opens is
+        then Orca's focus already, and its focus event is taken in without a word.)"""
+        self.orca.wait_idle(quiet=0.3, timeout=5.0)
         heard = self.orca.press(*keys.split())
         if expected:
             self.check(heard, *expected, what=what or keys, timeout=timeout)
@@ -64,10 +70,10 @@ class Reader:
 
     def last_word(self, heard: orca.Heard, expected: str, what: str) -> None:
         """Once Orca is quiet, `expected` is the last of the window and sheet names it said
-        (the focus stays there: no "Frame frame." after the sheet's name)."""
+        (the focus stays there: no "Frame frame" after the sheet's name)."""
         lines = heard.settle(quiet=1.5)
-        names = [line for line in lines if line.endswith(" frame.") or line == FRAME]
-        said = names and names[-1] == expected
+        names = [line for line in lines if line.endswith(" frame") or line == FRAME]
+        said = names and names[-1] == orca.plain(expected)
         detail = f"Orca said {lines}"
         if not said:
             detail += "\nOrca's account of the focus meanwhile:\n" + heard.trace()
@@ -134,7 +140,7 @@ def menus(t: e2e.Test, r: Reader) -> None:
           FRAME, what="the help line of About..., and Escape twice in the same breath")
 
     t.step('the "Menu Error" box is read with its title and text')
-    r.say("alt+f Down Return", "alert Menu Error.", "No 'Open' logic defined.", "OK push button.",
+    r.say("alt+f Down Return", "alert", "Menu Error.", "No 'Open' logic defined.", "OK push button.",
           what="File > Open... shows the box")
     r.say("Return", FRAME, what="Enter closes the box: back on the frame")
 
@@ -165,12 +171,12 @@ def sheets(t: e2e.Test, r: Reader) -> None:
     t.step("more sheets; Ctrl+Tab names the sheet switched to")
     open_sheet(r, 2, 1)
     open_sheet(r, 1, 2)
-    current = "Untitled for Sheet 1:2 frame."
+    current = "Untitled for Sheet 1:2 frame"
     for n in range(3):
         # Qt steps through the sheets in the order they were last active.
         heard = r.say("ctrl+Tab", what="Ctrl+Tab")
         named = r.check(heard, lambda line: line.startswith("Untitled for Sheet")
-                        and line.endswith(" frame.") and line != current,
+                        and line.endswith(" frame") and line != current,
                         what=f"Ctrl+Tab {n + 1} names another sheet than {current!r}")[0]
         r.last_word(heard, named, "the focus is on the sheet switched to")
         current = named
@@ -189,7 +195,7 @@ def sheets(t: e2e.Test, r: Reader) -> None:
     frame = atspi.frame(r.prog.app, "Frame")
     scr = ui.Screen(r.prog, frame, r.wid)
     heard = r.orca.mark("maximizing the active sheet")
-    scr.sheet_button(ui.sheet(frame, current[:-len(" frame.")]), "maximize")
+    scr.sheet_button(ui.sheet(frame, current[:-len(" frame")]), "maximize")
     heard.settle()
     r.say("alt+f", "New.", what="Alt+F with a maximized sheet")
     r.say("Escape Escape", current, what="out of File: back on the maximized sheet")
@@ -211,11 +217,11 @@ def sheets(t: e2e.Test, r: Reader) -> None:
     t.step("closing a sheet says where the focus went")
     # The menu tree window shows the frame's menu, in which Close is off: step to a sheet.
     heard = r.say("ctrl+Tab", what="Ctrl+Tab from the menu tree window")
-    r.check(heard, lambda line: line.startswith("Untitled for Sheet") and line.endswith(" frame."),
+    r.check(heard, lambda line: line.startswith("Untitled for Sheet") and line.endswith(" frame"),
             what="Ctrl+Tab names a sheet")
     heard.settle()
     heard = r.say("ctrl+w", what="Ctrl+W closes the sheet")
-    went = r.check(heard, lambda line: line.endswith(" frame.") or line == "Menu items tree.",
+    went = r.check(heard, lambda line: line.endswith(" frame") or line == "Menu items tree",
                    what="after Ctrl+W the window that has the focus is named")[0]
     t.check(went != FRAME, "the focus went to another sheet, not the bare frame", went)
     r.say("alt+f", "New.", what="Alt+F after a sheet closed")
@@ -228,11 +234,11 @@ def sheets_by_ctrl_f6(t: e2e.Test, r: Reader) -> None:
     open_sheet(r, 2, 1)
     open_sheet(r, 3, 1)
     names = []
-    current = "Untitled for Sheet 3:1 frame."
+    current = "Untitled for Sheet 3:1 frame"
     for keys in ("ctrl+F6", "ctrl+F6", "ctrl+F6"):
         heard = r.say(keys, what=keys)
         named = r.check(heard, lambda line: line.startswith("Untitled for Sheet")
-                        and line.endswith(" frame.") and line != current,
+                        and line.endswith(" frame") and line != current,
                         what=f"{keys} names another sheet than {current!r}")[0]
         r.last_word(heard, named, "the focus is on the sheet stepped to")
         names.append(named)
@@ -273,8 +279,8 @@ def dialogs(t: e2e.Test, r: Reader) -> None:
     t.step("Tab goes round the dialog: the checked radio button, Hide, Done")
     r.say("Tab", "Top.", "selected radio button", what="Tab from a check box")
     r.say("Tab", "Hide push button.", what="Tab")
-    r.say("space", "notification Show", what="Space on Hide: the toolbar goes, the button says so")
-    r.say("space", "notification Hide", what="Space on Show: the toolbar comes back")
+    r.say("space", "notification", "Show", what="Space on Hide: the toolbar goes, the button says so")
+    r.say("space", "notification", "Hide", what="Space on Show: the toolbar comes back")
     r.say("Tab", "Done push button.", what="Tab")
     r.say("Tab", "Top.", "selected radio button", what="Tab back to the radio buttons")
     heard = r.say("Escape", FRAME, what="Escape closes Toolbars: back on the frame")
@@ -326,25 +332,26 @@ def menutree(t: e2e.Test, r: Reader) -> None:
     r.say("Tab", "Labels text.", what="Tab to the text box")
     r.say("Tab", "none push button.", what="Tab to the button")
     heard = r.say("space", what="Space presses the button")
-    line = r.check(heard, lambda text: text.startswith("notification Labels: ")
-                   and text.endswith(" lines."), what="the text box's new line count is said")[0]
-    first = int(line.split()[2])
+    # Orca 43 says the role and the text in one utterance, Orca 48 in two.
+    line = r.check(heard, "notification", lambda text: "Labels: " in text
+                   and text.endswith(" lines"), what="the text box's new line count is said")[1]
+    first = int(line.split("Labels: ")[1].split()[0])
     t.check(first > 40, "the walk listed the whole menu", line)
-    r.say("space", f"notification Labels: {2 * first} lines.",
+    r.say("space", "notification", f"Labels: {2 * first} lines.",
           what="a second press adds the same lines again")
 
 
 def printing(t: e2e.Test, r: Reader) -> None:
     t.step("printing announces itself through the status line")
     open_sheet(r, 1, 1)
-    heard = r.say("ctrl+p", "notification Printing active sheet...", what="Ctrl+P")
+    heard = r.say("ctrl+p", "notification", "Printing active sheet...", what="Ctrl+P")
     heard.settle(quiet=2.0, timeout=20.0)
     t.step("afterwards the menus open by their access keys and the sheet keeps the focus")
     heard = r.say("alt+f", what="Alt+F after printing")
     lines = heard.settle()
-    if "New." not in lines:
+    if "New" not in lines:
         # A box about the job's outcome is in the way: it is read, Enter closes it.
-        t.check(any(line.startswith("alert ") for line in lines),
+        t.check(any(line.split()[:1] == ["alert"] for line in lines),
                 "a box about the print job is read out", str(lines))
         r.say("Return", "Untitled for Sheet 1:1 frame.", what="Enter closes the box")
         r.say("alt+f", "New.", what="Alt+F after the box")

@@ -73,11 +73,24 @@ def role(acc: Accessible) -> Role:
     return acc.get_role()
 
 
+# Roles that AT-SPI releases word differently, by the words of at-spi2-core 2.46 (Debian 12):
+# 2.5x (Debian 13 on) names the push button "button". The role itself is the same.
+_ROLE_WORDS = {int(Role.PUSH_BUTTON): "push button"}
+
+
 def role_name(acc: Accessible) -> str:
+    """The accessible's role in words that hold on every AT-SPI release."""
     try:
-        return acc.get_role_name() or ""
+        return _ROLE_WORDS.get(int(acc.get_role()), None) or acc.get_role_name() or ""
     except GLib.Error:
         return "?"
+
+
+def text(acc: Accessible) -> str:
+    """All of an accessible's text, through its Text interface. (PyGObject 3.50 and later
+    give Atspi.Accessible a get_text of its own, so acc.get_text(0, n) no longer reaches it.)"""
+    count = Atspi.Text.get_character_count(acc)
+    return Atspi.Text.get_text(acc, 0, count) if count > 0 else ""
 
 
 def states(acc: Accessible) -> set[str]:
@@ -414,14 +427,13 @@ def status_text(root: Accessible) -> str:
     """The text the status bar shows now (Qt reports it as the status bar's name)."""
     bar = status_bar(root)
     bar.clear_cache()
-    text = name(bar)
-    if not text:
+    shown = name(bar)
+    if not shown:
         try:
-            count = bar.get_character_count()
-            text = bar.get_text(0, count) if count > 0 else ""
+            shown = text(bar)
         except (GLib.Error, NotImplementedError, TypeError):
-            text = ""
-    return text
+            shown = ""
+    return shown
 
 
 def wait_status_text(root: Accessible, expected: str | Callable[[str], bool],

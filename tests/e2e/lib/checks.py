@@ -181,7 +181,7 @@ def audit(t: e2e.Test, app, where: str, unnamed_ok: Sequence[tuple] = ()) -> int
                 problems.append(f"{where} / {window}: {atspi.describe(acc)} has no role")
             if role in NAMED_ROLES and not atspi.name(acc).strip():
                 if not any(role == r and window == w for r, w in unnamed_ok):
-                    problems.append(f"{where} / {window}: a {acc.get_role_name()} without a name")
+                    problems.append(f"{where} / {window}: a {atspi.role_name(acc)} without a name")
             if {"enabled", "focusable"} <= states and role in NAMED_ROLES - TOP_LEVEL_ROLES:
                 if role not in (Role.TEXT, Role.ENTRY, Role.TREE, Role.TREE_TABLE, Role.TABLE,
                                 Role.LIST, Role.TOOL_BAR) and not atspi.actions(acc):

@@ -53,12 +53,33 @@ class OrcaError(AssertionError):
     """Orca did not start, or did not say what a test waited for."""
 
 
+def plain(text: str) -> str:
+    """An utterance in the words every Orca release uses for it. Orca 43 (Debian 12) ends an
+    object's name with a full stop ("Frame frame.", "OK push button."), Orca 48 (Debian 13)
+    mostly does not; AT-SPI's roles "push button" and "statusbar" are "button" and "status
+    bar" from at-spi2-core 2.5x on. So: runs of white space as one space, no closing full stop
+    (an ellipsis stays), the newer role words. Every text a test waits for and every line
+    heard is compared in this form."""
+    words = " ".join(text.split()).replace("push button", "button").replace("statusbar",
+                                                                              "status bar")
+    return re.sub(r"(?<!\.)\.$", "", words)
+
+
 def _matcher(pattern: Pattern) -> Callable[[str], bool]:
+    """A test on an utterance in its plain() form: a test of the test's own, a regex that
+    finds a match, or a text that it holds (itself in plain() form)."""
     if callable(pattern):
         return pattern
     if isinstance(pattern, re.Pattern):
         return lambda line: pattern.search(line) is not None
-    return lambda line: pattern in line
+    wanted = plain(pattern)
+    if re.search(r"(?<!\.)\.$", pattern):
+        # The end of an utterance in Orca 43's words ("Top." before "selected radio button"),
+        # which Orca 48 may go on from in the same utterance ("Top selected radio button"):
+        # the words as a whole, wherever they stand.
+        words = re.compile(r"(?<!\S)" + re.escape(wanted) + r"(?!\S)")
+        return lambda line: words.search(line) is not None
+    return lambda line: wanted in line
 
 
 class Heard:
@@ -68,7 +89,8 @@ class Heard:
         self.reader, self.offset, self.what = reader, offset, what
 
     def lines(self) -> list[str]:
-        return self.reader.speech(self.offset)
+        """What Orca has said since the offset, each utterance in its plain() form."""
+        return [plain(line) for line in self.reader.speech(self.offset)]
 
     def text(self) -> str:
         return " | ".join(self.lines())

@@ -33,6 +33,8 @@ TRACE = re.compile(r"EVENT MANAGER: (Dequeued )?(window:|focus:|object:state-cha
                    r"|Changing locusOfFocus|Event is for active window|lacks state active"
                    r"|SPEECH OUTPUT")
 Pattern = Union[str, "re.Pattern[str]", Callable[[str], bool]]
+# Orca's modifier in its desktop layout.
+ORCA_MODIFIERS = {"Insert", "KP_Insert"}
 
 
 # Orca runs this from its preferences folder at start-up. Its debug file is block-buffered,
@@ -76,8 +78,8 @@ def _matcher(pattern: Pattern) -> Callable[[str], bool]:
     if re.search(r"(?<!\.)\.$", pattern):
         # The end of an utterance in Orca 43's words ("Top." before "selected radio button"),
         # which Orca 48 may go on from in the same utterance ("Top selected radio button"):
-        # the words as a whole, wherever they stand.
-        words = re.compile(r"(?<!\S)" + re.escape(wanted) + r"(?!\S)")
+        # the words as a whole (a sentence may go on after them), wherever they stand.
+        words = re.compile(r"(?<!\S)" + re.escape(wanted) + r"(?=$|[\s.,;:!?])")
         return lambda line: words.search(line) is not None
     return lambda line: wanted in line
 
@@ -156,6 +158,18 @@ class Orca:
 
     def __init__(self, proc: subprocess.Popen, prefs: str, debug_file: str):
         self.proc, self.prefs, self.debug_file = proc, prefs, debug_file
+        self._major: Optional[int] = None
+
+    def major(self) -> int:
+        """Orca's major version ("43.1": 43), 0 when it does not say."""
+        if self._major is None:
+            try:
+                out = subprocess.run(["orca", "--version"], capture_output=True, text=True,
+                                     timeout=20).stdout
+                self._major = int(re.search(r"(\d+)\.", out).group(1))
+            except (OSError, subprocess.SubprocessError, AttributeError, ValueError):
+                self._major = 0
+        return self._major
 
     def offset(self) -> int:
         try:
@@ -201,9 +215,29 @@ class Orca:
         return Heard(self, self.offset(), what)
 
     def press(self, *keys: str, delay_ms: int = 60, settle: float = 0.0) -> Heard:
-        """Presses the keys through X and returns what Orca says from just before them."""
+        """Presses the keys through X and returns what Orca says from just before them. A
+        command of Orca's ("Insert+KP_Enter") is pressed as a user presses it: Insert first,
+        the other key a moment later. (Orca 48 keeps its commands' keys from the program by a
+        grab that it sets up once it has seen Insert go down; the other key of a chord pressed
+        all at once can come first and reach the program.)"""
         heard = self.mark("pressing " + " ".join(keys))
-        x11.key(*keys, delay_ms=delay_ms, settle=settle)
+        for i, key in enumerate(keys):
+            if i:
+                time.sleep(delay_ms / 1000)
+            modifier, _, rest = key.partition("+")
+            if modifier in ORCA_MODIFIERS and rest:
+                x11.hold(modifier, rest, lead=0.15)
+            elif rest and self.major() >= 48:
+                # Orca 48 looks up the focused object when it takes in a key press and makes it
+                # its focus without a word: when Alt+F, pressed all at once, has opened the menu
+                # before Orca takes in the Alt, Orca never says the item the menu opened at. A
+                # user presses the letter a moment after Alt; Orca 43 has no such lookup, and
+                # there the chord goes at once, as it always did.
+                x11.hold(modifier, rest, lead=0.1)
+            else:
+                x11.key(key, settle=0)
+        if settle:
+            time.sleep(settle)
         return heard
 
     def running(self) -> bool:

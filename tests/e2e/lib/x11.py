@@ -175,6 +175,12 @@ def key(*keys: str, delay_ms: int = 30, settle: float = 0.3) -> None:
         time.sleep(settle)
 
 
+def hold(modifier: str, keys: str, lead: float = 0.15) -> None:
+    """Holds `modifier` down, presses `keys` (an xdotool chord) `lead` seconds later, then lets
+    the modifier go."""
+    _run(["xdotool", "keydown", modifier, "sleep", f"{lead:g}", "key", keys, "keyup", modifier])
+
+
 def type_text(text: str, delay_ms: int = 20, settle: float = 0.3) -> None:
     _run(["xdotool", "type", "--delay", str(delay_ms), "--", text], timeout=30 + len(text))
     if settle:

@@ -30,9 +30,10 @@ Q_DECLARE_METATYPE(rt::Workaround)
 namespace {
 
 constexpr Workaround kAll[] = {
-    Workaround::ScreenReaderKeys, Workaround::LateAltPress, Workaround::TypedAheadMenuKeys,
-    Workaround::FloatingKeyboard, Workaround::KeptIcons,    Workaround::PixmapCacheLimit,
-    Workaround::PasteGuard,       Workaround::MenuBarFocus, Workaround::HiddenFloatingSurface,
+    Workaround::ScreenReaderKeys, Workaround::LateAltPress,      Workaround::TypedAheadMenuKeys,
+    Workaround::FloatingKeyboard, Workaround::KeptIcons,         Workaround::PixmapCacheLimit,
+    Workaround::PasteGuard,       Workaround::MenuBarFocus,      Workaround::HiddenFloatingSurface,
+    Workaround::MenuPointerStart, Workaround::WaylandExitStatus,
 };
 
 // Switched off for the rest of the scope when `off`.

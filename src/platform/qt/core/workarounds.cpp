@@ -34,6 +34,9 @@ constexpr Entry kEntries[] = {
     {Workaround::PasteGuard, "paste-guard", kOldest, kAny},
     {Workaround::MenuBarFocus, "menu-bar-focus", kOldest, kAny},
     {Workaround::HiddenFloatingSurface, "hidden-floating-surface", QT_VERSION_CHECK(6, 9, 0), kAny},
+    {Workaround::MenuPointerStart, "menu-pointer-start", QT_VERSION_CHECK(6, 8, 0),
+     QT_VERSION_CHECK(6, 11, 0)},
+    {Workaround::WaylandExitStatus, "wayland-exit-status", QT_VERSION_CHECK(6, 6, 0), kAny},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 

@@ -23,6 +23,8 @@ enum class Workaround {
   PasteGuard,             // a paste takes plain text only
   MenuBarFocus,           // Escape out of the menu bar gives the focus back
   HiddenFloatingSurface,  // the hidden floating toolbar gives its native window up (Wayland)
+  MenuPointerStart,       // a menu opened before any mouse event follows the pointer's first move
+  WaylandExitStatus,      // status 1, not 255, when the Wayland compositor goes away
 };
 
 // Whether `workaround` runs in this process: the running Qt has its fault and it is not

@@ -1,8 +1,9 @@
 #include "display_loss.h"
 
+#include "platform/qt/core/core.h"
+
 #include <QGuiApplication>
 #include <QString>
-#include <QVersionNumber>
 #include <QtGlobal>
 
 #include <unistd.h>
@@ -40,7 +41,7 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 void endWithStatusOneWhenTheCompositorGoes() {
   if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
       qEnvironmentVariableIsSet("QT_WAYLAND_RECONNECT") ||
-      QVersionNumber::fromString(QString::fromLatin1(qVersion())) < QVersionNumber(6, 6))
+      !workaroundOn(Workaround::WaylandExitStatus))
     return;
   static bool installed = false;
   if (!installed) {

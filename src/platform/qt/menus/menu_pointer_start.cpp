@@ -1,10 +1,11 @@
 #include "menu_pointer_start.h"
 
+#include "platform/qt/core/core.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QPointer>
-#include <QVersionNumber>
 
 #include <algorithm>
 #include <memory>
@@ -81,16 +82,11 @@ class MenuPointerStart final : public QObject {
   std::vector<QPointer<QMenu>> unplaced_;  // open menus that opened before the pointer was seen
 };
 
-bool hasTheFault() {
-  const QVersionNumber qt = QVersionNumber::fromString(QString::fromLatin1(qVersion()));
-  return qt >= QVersionNumber(6, 8) && qt < QVersionNumber(6, 11);
-}
-
 }  // namespace
 
 void followPointerInMenusFromTheFirstMove() {
   static QPointer<MenuPointerStart> filter;
-  if (!filter && qApp && hasTheFault())
+  if (!filter && qApp && workaroundOn(Workaround::MenuPointerStart))
     qApp->installEventFilter(filter = new MenuPointerStart(qApp));
 }
 

@@ -83,12 +83,19 @@ MenuItemView::MenuItemView(Menu& owner) : item(&owner), action(new QAction) {
 
 MenuItemView::~MenuItemView() {
   // The item may be freed while its own action is being triggered (Exit): let Qt finish first.
+  // Until then the signals the program listens to go nowhere; destroyed() stays connected, as
+  // Qt's accessibility cache and others learn from it that the menu and the action are gone (a
+  // wildcard disconnect() cut them off; Qt 6.11 warns of it).
   if (menu) {
-    menu->disconnect();
+    QObject::disconnect(menu, &QMenu::aboutToShow, nullptr, nullptr);
+    QObject::disconnect(menu, &QMenu::aboutToHide, nullptr, nullptr);
+    QObject::disconnect(menu, &QMenu::hovered, nullptr, nullptr);
+    QObject::disconnect(menu, &QMenu::triggered, nullptr, nullptr);
     menu->deleteLater();
   }
   if (action) {
-    action->disconnect();
+    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    QObject::disconnect(action, &QAction::hovered, nullptr, nullptr);
     action->deleteLater();
   }
 }

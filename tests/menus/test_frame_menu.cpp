@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <algorithm>
 
@@ -100,6 +101,26 @@ class TestFrameMenu : public QObject {
     QVERIFY(viewOf(menu->m_file->m_dash1)->action->isSeparator());
     QCOMPARE(rt::String(menu->m_file->m_dash1->text).str(), std::string("-"));
     rt::Destroy(menu);
+  }
+
+  // A destroyed menu's Qt side goes a moment later (its action may be the one being triggered):
+  // meanwhile its action does nothing, and whatever watches the action and the submenu, as
+  // Qt's accessibility cache does, learns when they are gone.
+  void itsQtSideGoesAndTellsItsWatchers() {
+    rt::Ref<m_quorvenda_frame> menu = rt::Create<m_quorvenda_frame>();
+    QPointer<QAction> open = viewOf(menu->m_file->m_open)->action;
+    QPointer<QMenu> file = viewOf(menu->m_file)->submenu();
+    QVERIFY(open && file);
+    QStringList told;
+    QObject::connect(open, &QObject::destroyed, [&told] { told << "action"; });
+    QObject::connect(file, &QObject::destroyed, [&told] { told << "submenu"; });
+    rt::Destroy(menu);
+    QVERIFY(open && file);
+    open->trigger();  // reaches no item: it has been freed
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!open && !file);
+    told.sort();
+    QCOMPARE(told, QStringList({"action", "submenu"}));
   }
 
   void globalReferenceNamesTheMenuCreatedLast() {

@@ -11,11 +11,22 @@
 //   qv_sheets_bench [--sheets N] [--rounds R] [--only ours|bare]
 //
 // N defaults to 1000 and R to 3; the two alternate, each round in the other order. Prints each
-// round, the medians and the ratios ours/bare, and the heap each open sheet holds in both, each
-// against its goal (set for --sheets 100).
+// round, the medians and the ratios ours/bare. Then the memory an open sheet holds, heap in use
+// and resident, with 500 sheets open (--memory-sheets M): each side in a process of its own
+// (qv_sheets_bench --memory ours|bare), after the same warm-up, so that neither reuses what the
+// other freed.
+//
+// The bare sheet is a QMdiSubWindow of the sheet's own size (1582 x 1064 layout units) holding an
+// empty widget that fills its background, placed by the same cascade: the program's sheets hold
+// no control, so this is the window a user sees, made by Qt alone. Everything else a sheet of
+// ours carries (its own menu of 40 items, its title numbering, the manager's lists) is the cost
+// measured. Both sides run under the same application set-up (rt::prepareApplication: the style,
+// its kept pictures, the fonts, the event filters) and end every step with the same event
+// processing (rt::ProcessPendingEvents: five rounds of posted and window-system events).
 // Exit status 0 when every check held.
 
 #include <malloc.h>
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -23,13 +34,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QStyle>
-#include <QStyleFactory>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,12 +63,13 @@ constexpr int kSheetWidthUnits = 1582;
 constexpr int kSheetHeightUnits = 1064;
 // The goals, ours against bare: the time of each step kind, and the heap an open sheet holds.
 constexpr double kTimeGoal = 1.10;
-constexpr double kHeapGoal = 1.5;
+constexpr double kHeapGoal = 1.5;  // heap and resident memory alike
 
 struct Times {
   double openMs = 0;
   double closeMs = 0;
-  double kbPerSheet = 0;  // heap in use with every sheet open, less before, per sheet
+  double kbPerSheet = 0;     // heap in use with every sheet open, less before, per sheet
+  double rssKbPerSheet = 0;  // resident memory, the same way
   double bothMs() const { return openMs + closeMs; }
 };
 
@@ -76,6 +89,14 @@ void settle() {
 // Bytes of heap in use: what the open sheets hold, whatever memory freed earlier they reuse.
 double heapInUse() {
   return static_cast<double>(mallinfo2().uordblks);
+}
+
+// Bytes resident: what the process holds of the machine's memory, heap and all.
+double residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
 double msSince(Clock::time_point start) {
@@ -106,6 +127,7 @@ class Ours {
     Times t;
     QMenuBar* bar = host_->mainWindow()->menuBar();
     const double heapBefore = heapInUse();
+    const double residentBefore = residentBytes();
     for (int i = 1; i <= sheets; ++i) {
       QAction* item = rt::menuAction(bar, {"&File", "&New", kSheet});
       if (!item || !item->isEnabled()) {
@@ -118,6 +140,7 @@ class Ours {
       t.openMs += msSince(start);
     }
     t.kbPerSheet = (heapInUse() - heapBefore) / 1024 / sheets;
+    t.rssKbPerSheet = (residentBytes() - residentBefore) / 1024 / sheets;
     const QList<QMdiSubWindow*> open = host_->clientArea()->subWindowList(QMdiArea::CreationOrder);
     check(open.size() == sheets, "every sheet opened");
     check(!open.isEmpty() && open.back()->windowTitle() == kSheet + ":" + QString::number(sheets),
@@ -173,6 +196,7 @@ class Bare {
     const int width = rt::layout::toPixelsX(rt::Long(kSheetWidthUnits));
     const int height = rt::layout::toPixelsY(rt::Long(kSheetHeightUnits));
     const double heapBefore = heapInUse();
+    const double residentBefore = residentBytes();
     for (int i = 1; i <= sheets; ++i) {
       const Clock::time_point start = Clock::now();
       auto* sub = new QMdiSubWindow;
@@ -196,6 +220,7 @@ class Bare {
       t.openMs += msSince(start);
     }
     t.kbPerSheet = (heapInUse() - heapBefore) / 1024 / sheets;
+    t.rssKbPerSheet = (residentBytes() - residentBefore) / 1024 / sheets;
     check(area_->subWindowList().size() == sheets, "every bare sub-window opened");
     for (int i = 1; i <= sheets; ++i) {
       const Clock::time_point start = Clock::now();
@@ -232,8 +257,35 @@ double median(std::vector<double> v) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: qv_sheets_bench [--sheets N] [--rounds R] [--only ours|bare]\n");
+  std::fprintf(stderr,
+               "usage: qv_sheets_bench [--sheets N] [--rounds R] [--only ours|bare] "
+               "[--memory-sheets M]\n"
+               "       qv_sheets_bench --memory ours|bare [--sheets N]\n");
   return 64;
+}
+
+// One side's memory per open sheet, measured in a process of its own (see the top).
+struct Memory {
+  double heapKb = 0;
+  double residentKb = 0;
+  bool ok = false;
+};
+
+Memory memoryOf(const char* self, const char* side, int sheets) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QString::fromLocal8Bit(self), {QStringLiteral("--memory"), QString::fromLatin1(side),
+                                             QStringLiteral("--sheets"), QString::number(sheets)});
+  Memory m;
+  if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
+      child.exitCode() != 0)
+    return m;
+  const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
+  if (words.size() == 2) {
+    m.heapKb = words[0].toDouble(&m.ok);
+    m.residentKb = words[1].toDouble();
+  }
+  return m;
 }
 
 }  // namespace
@@ -241,11 +293,19 @@ int usage() {
 int main(int argc, char** argv) {
   int sheets = 1000;
   int rounds = 3;
+  int memorySheets = 500;
   std::string only;
+  std::string memory;  // set in the child that measures one side's memory
+  bool sheetsGiven = false;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
-    if (!std::strcmp(argv[i], "--sheets") && hasValue)
+    if (!std::strcmp(argv[i], "--sheets") && hasValue) {
       sheets = std::atoi(argv[++i]);
+      sheetsGiven = true;
+    } else if (!std::strcmp(argv[i], "--memory-sheets") && hasValue)
+      memorySheets = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--memory") && hasValue)
+      memory = argv[++i];
     else if (!std::strcmp(argv[i], "--rounds") && hasValue)
       rounds = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--only") && hasValue)
@@ -253,8 +313,12 @@ int main(int argc, char** argv) {
     else
       return usage();
   }
-  if (sheets < 1 || rounds < 1 || (!only.empty() && only != "ours" && only != "bare"))
+  if (sheets < 1 || rounds < 1 || memorySheets < 1 ||
+      (!only.empty() && only != "ours" && only != "bare") ||
+      (!memory.empty() && memory != "ours" && memory != "bare"))
     return usage();
+  if (!memory.empty() && !sheetsGiven)
+    sheets = memorySheets;
   const bool doOurs = only != "bare";
   const bool doBare = only != "ours";
 
@@ -263,8 +327,16 @@ int main(int argc, char** argv) {
   static char name[] = "qv_sheets_bench";
   static char* qtArgv[] = {name, nullptr};
   QApplication qt(qtArgc, qtArgv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QApplication::setQuitOnLastWindowClosed(false);
+  rt::prepareApplication();  // both sides run under the program's own set-up
+
+  if (!memory.empty()) {
+    // The same warm-up as the timed runs, then one measured run: heap and resident KB per sheet.
+    const bool ours = memory == "ours";
+    const Times t = ours ? (runOurs(std::min(sheets, 20)), runOurs(sheets))
+                         : (runBare(std::min(sheets, 20)), runBare(sheets));
+    std::printf("%.2f %.2f\n", t.kbPerSheet, t.rssKbPerSheet);
+    return failed ? 1 : 0;
+  }
 
   std::printf("platform: %s; %d sheets, %d rounds%s\n", qPrintable(QApplication::platformName()),
               sheets, rounds, doOurs && doBare ? ", alternating" : "");
@@ -322,11 +394,28 @@ int main(int argc, char** argv) {
     std::printf("goal: ours/bare <= %.2f: %s\n", kTimeGoal, met ? "met" : "NOT met");
   const double oKb = median(oursKb);
   const double bKb = median(bareKb);
-  std::printf("\nheap per open sheet: ours %.1f KB, bare %.1f KB", oKb, bKb);
-  if (doOurs && doBare)
-    std::printf(", ours/bare %.2f (goal <= %.2f: %s)", oKb / bKb, kHeapGoal,
-                oKb / bKb <= kHeapGoal ? "met" : "NOT met");
-  std::printf("\n");
+  std::printf("\nheap per open sheet in the timed runs (%d sheets): ours %.1f KB, bare %.1f KB\n",
+              sheets, oKb, bKb);
+
+  const Memory oursMem = doOurs ? memoryOf(argv[0], "ours", memorySheets) : Memory{};
+  const Memory bareMem = doBare ? memoryOf(argv[0], "bare", memorySheets) : Memory{};
+  check((!doOurs || oursMem.ok) && (!doBare || bareMem.ok), "the memory runs report");
+  std::printf("\nper open sheet, %d sheets, each side in a process of its own:\n", memorySheets);
+  std::printf("%-10s %10s %10s %10s %s\n", "", "ours KB", "bare KB", "ours/bare", "goal");
+  const struct {
+    const char* what;
+    double ours;
+    double bare;
+  } memoryRows[] = {{"heap", oursMem.heapKb, bareMem.heapKb},
+                    {"resident", oursMem.residentKb, bareMem.residentKb}};
+  for (const auto& row : memoryRows) {
+    if (doOurs && doBare)
+      std::printf("%-10s %10.1f %10.1f %10.2f <= %.2f %s\n", row.what, row.ours, row.bare,
+                  row.ours / row.bare, kHeapGoal,
+                  row.ours / row.bare <= kHeapGoal ? "met" : "NOT met");
+    else
+      std::printf("%-10s %10.1f %10.1f\n", row.what, row.ours, row.bare);
+  }
   if (failed)
     std::printf("FAILED: a check did not hold (see above)\n");
   return failed ? 1 : 0;

@@ -3,6 +3,7 @@
 // Run with QV_WORKAROUNDS_OFF=paste-guard (tests/platform/core/CMakeLists.txt).
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComplex>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/qt/testing.h"
 
@@ -29,12 +32,7 @@ Q_DECLARE_METATYPE(rt::Workaround)
 
 namespace {
 
-constexpr Workaround kAll[] = {
-    Workaround::ScreenReaderKeys, Workaround::LateAltPress,      Workaround::TypedAheadMenuKeys,
-    Workaround::FloatingKeyboard, Workaround::KeptIcons,         Workaround::PixmapCacheLimit,
-    Workaround::PasteGuard,       Workaround::MenuBarFocus,      Workaround::HiddenFloatingSurface,
-    Workaround::MenuPointerStart, Workaround::WaylandExitStatus,
-};
+const std::vector<Workaround> kAll = rt::everyWorkaround();
 
 // Switched off for the rest of the scope when `off`.
 std::unique_ptr<ScopedWorkaroundOff> offIf(bool off, Workaround workaround) {
@@ -76,6 +74,25 @@ class TestWorkarounds : public QObject {
       }
       QCOMPARE(rt::workaroundOn(workaround), rt::qtHasFault(workaround) && !fromEnvironment);
     }
+  }
+
+  // The register in docs/ has an entry for each, under its name, and names no other (in
+  // whatever order it tells them).
+  void theRegisterHasAnEntryForEach() {
+    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../../docs/workarounds.md"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QRegularExpression heading(QStringLiteral("^### `([a-z-]+)`"),
+                                     QRegularExpression::MultilineOption);
+    QStringList inRegister;
+    for (auto match = heading.globalMatch(text); match.hasNext();)
+      inRegister << match.next().captured(1);
+    QStringList inCode;
+    for (const Workaround workaround : kAll)
+      inCode << QString::fromUtf8(rt::workaroundName(workaround).data());
+    inRegister.sort();
+    inCode.sort();
+    QCOMPARE(inRegister, inCode);
   }
 
   // Fusion makes the buttons a maximized sheet shows in the menu bar anew on every paint, and

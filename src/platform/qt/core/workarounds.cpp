@@ -90,6 +90,13 @@ std::string_view workaroundName(Workaround workaround) {
   return kEntries[indexOf(workaround)].name;
 }
 
+std::vector<Workaround> everyWorkaround() {
+  std::vector<Workaround> all;
+  for (const Entry& entry : kEntries)
+    all.push_back(entry.workaround);
+  return all;
+}
+
 bool setWorkaroundOff(Workaround workaround, bool off) {
   bool& slot = switchedOff()[indexOf(workaround)];
   const bool was = slot;

@@ -10,6 +10,7 @@
 #include "qt_side.h"
 
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -36,6 +37,9 @@ bool qtHasFault(Workaround workaround);
 
 // Its name in QV_WORKAROUNDS_OFF and in the register.
 std::string_view workaroundName(Workaround workaround);
+
+// Every workaround, in the order of the enumeration.
+std::vector<Workaround> everyWorkaround();
 
 // Switches `workaround` off (or back on) for this process; answers whether it was off.
 bool setWorkaroundOff(Workaround workaround, bool off);

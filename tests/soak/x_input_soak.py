@@ -2,13 +2,17 @@
 """A long run of real X input against the real program, from outside: keys, left, middle
 and right clicks, double clicks, wheel turns, drags of sheets, icons and the toolbar, typed
 text and pastes (another X client owning the selections with text, a picture, an empty
-text or nothing), menu commands by mouse, the window manager's close on every window.
+text or nothing), menu commands by mouse, the window manager's close on every window, a
+modal dialog destroyed by another X client (XDestroyWindow) and File > New commands typed
+while the program is stopped (SIGSTOP).
 Not part of CTest: run it by hand (tests/soak/run.sh) against the sanitizer build.
 
 Each minute it reports the actions so far, crashes (the program ended with a status other
 than 0), sanitizer reports in its output, hangs (no answer
 to an AT-SPI call within 5 s; a gdb backtrace of every thread is saved) and the program's
-resident memory. A program that ended is started again and the run goes on.
+resident memory; dialogs left on a destroyed window (wedged) and File > New commands typed
+ahead that opened no sheet (lost) count as faults too. A program that ended is started
+again and the run goes on.
 
 usage (inside tests/e2e/lib/session.sh): x_input_soak.py PROGRAM
 environment: QV_SOAK_MINUTES (default 30), QV_SEED (default: from the clock), QV_SOAK_END
@@ -21,6 +25,7 @@ from __future__ import annotations
 import os
 import random
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -57,6 +62,8 @@ KEYS = ["ctrl+o", "ctrl+w", "ctrl+z", "ctrl+x", "ctrl+c", "ctrl+v", "shift+Inser
         "Escape", "Return", "Tab", "shift+Tab", "space", "Up", "Down", "Left", "Right",
         "alt+f", "alt+e", "alt+w", "alt+h", "F10", "ctrl+F4", "ctrl+F6", "alt+minus",
         "Home", "End", "Delete", "BackSpace", "alt+space"]
+# Modal dialogs another X client destroys: (the keys that open one, its title).
+MODALS = [(("alt+h", "a"), "About"), (("alt+f", "t"), "Toolbars"), (("ctrl+o",), "Menu Error")]
 TEXTS = ["hello", "Menu 歌曲", "a\nb", "   ", "0123456789", "x" * 40, "&File", "\t"]
 
 
@@ -92,6 +99,9 @@ class Soak:
         self.crashes = 0
         self.sanitizer_reports = 0
         self.hangs = 0
+        self.wedged = 0  # modal dialogs destroyed from outside that stayed in the way
+        self.typed_ahead = 0  # File > New commands typed while the program was stopped
+        self.lost = 0  # of those, the ones that opened no sheet
         self.exits = 0
         self.runs = 0
         # (minute, run, resident kB, heap in use kB or 0, sanitizer's stack store kB or 0,
@@ -171,6 +181,7 @@ class Soak:
                 pass
         self.say(f"minute {minute}: actions {self.actions}, crashes {self.crashes}, "
                  f"sanitizer reports {self.sanitizer_reports}, hangs {self.hangs}, "
+                 f"wedged {self.wedged}, lost {self.lost} of {self.typed_ahead} typed ahead, "
                  f"normal ends {self.exits}, runs {self.runs}, rss {memory}, "
                  f"threads {self.threads_now} ({self.threads_started} new), "
                  f"sheets open {len(self.sheets())}, text box {self.text_size()}, "
@@ -678,9 +689,64 @@ class Soak:
         except (atspi.AtspiError, GLib.Error, x11.X11Error):
             x11.key("Escape", settle=0.1)
 
+    def window_open(self, title: str) -> bool:
+        return bool(x11.search("^" + re.escape(title) + "$", pid=self.prog.pid))
+
+    def act_destroy_modal(self) -> None:
+        """A modal dialog opened by keys and destroyed by another X client: it must close as
+        its close box would, and leave the frame answering."""
+        keys, title = self.rng.choice(MODALS)
+        if x11.active_window() != self.wid:
+            return self.act_key()
+        x11.key("Escape", "Escape", settle=0.1)  # out of any menu
+        self.note(f"{title} opened by keys, then destroyed by another X client")
+        x11.key(*keys, settle=0)
+        try:
+            dialog = self.prog.window(title, timeout=5)
+        except e2e.Failure:
+            return  # it did not open (the program ended, or the keys went elsewhere)
+        x11.destroy_window(dialog)
+        try:
+            self.prog.wait(lambda: not self.window_open(title), 5, what=f"{title!r} to close")
+        except e2e.Failure:
+            if self.prog.running():
+                self.wedged += 1
+                self.say(f"WEDGED: {title!r} still open 5 s after its window was destroyed; "
+                         "last actions:\n  " + "\n  ".join(self.recent[-5:]))
+                x11.key("Escape", settle=0.2)
+
+    def act_typed_ahead(self) -> None:
+        """One to three File > New commands typed while the program is stopped: once it goes
+        on, each must have opened its sheet."""
+        count = self.rng.randint(1, 3)
+        before = self.sheets()
+        if (len(before) + count > MAX_SHEETS or x11.active_window() != self.wid or
+                ui.active_sheet(self.frame) == "Untitled"):  # the menu tree has no File > New
+            return self.act_key()
+        x11.key("Escape", "Escape", settle=0.2)  # out of any menu
+        downs = [self.rng.randint(0, 2) for _ in range(count)]
+        self.note(f"{count} File > New typed while the program is stopped (Down {downs})")
+        self.typed_ahead += count
+        os.kill(self.prog.pid, signal.SIGSTOP)
+        try:
+            for down in downs:
+                x11.key("alt+f", "n", *(["Down"] * down), "Return", delay_ms=5, settle=0)
+        finally:
+            os.kill(self.prog.pid, signal.SIGCONT)
+        try:
+            self.prog.wait(lambda: len(self.sheets()) >= len(before) + count, 10,
+                           what=f"{count} more sheets")
+        except e2e.Failure:
+            if self.prog.running():
+                opened = len(self.sheets()) - len(before)
+                self.lost += count - max(0, opened)
+                self.say(f"LOST: {count} File > New typed ahead opened {opened} sheets; last "
+                         "actions:\n  " + "\n  ".join(self.recent[-5:]))
+
     ACTIONS = [("menu", 18), ("key", 16), ("click", 16), ("double", 6), ("drag", 8),
                ("wheel", 6), ("type", 6), ("paste", 8), ("wm_close", 4),
-               ("sheet_close_box", 6), ("tree_button", 3)]
+               ("sheet_close_box", 6), ("tree_button", 3), ("destroy_modal", 2),
+               ("typed_ahead", 3)]
 
     def exit_in_reach(self) -> bool:
         """True while an open menu shows File > Exit, where the next key (Return, its access
@@ -715,7 +781,7 @@ class Soak:
         self.hold_back_the_end()
         try:
             getattr(self, "act_" + name)()
-        except (atspi.AtspiError, GLib.Error, x11.X11Error) as e:
+        except (atspi.AtspiError, GLib.Error, x11.X11Error, e2e.Failure) as e:
             self.recent.append(f"  ({name} could not be done: {str(e)[:120]})")
 
     WARM_UP = ["File/New/Untitled for Sheet 1", "File/New/Untitled for Sheet 2",
@@ -855,9 +921,11 @@ class Soak:
             growth += f" over the longest run ({len(longest)} minutes)"
         self.say(f"done: {self.actions} actions in {self.minutes:g} minutes (seed {self.seed}): "
                  f"{self.crashes} crashes, {self.sanitizer_reports} sanitizer reports, "
-                 f"{self.hangs} hangs, {self.exits} normal ends, {self.runs} runs; resident "
+                 f"{self.hangs} hangs, {self.wedged} dialogs wedged on a destroyed window, "
+                 f"{self.lost} of {self.typed_ahead} File > New typed ahead lost, "
+                 f"{self.exits} normal ends, {self.runs} runs; resident "
                  f"memory from its fifth minute: {growth}")
-        if self.crashes or self.sanitizer_reports or self.hangs:
+        if self.crashes or self.sanitizer_reports or self.hangs or self.wedged or self.lost:
             raise e2e.Failure("the soak found faults (see soak.log)")
 
 

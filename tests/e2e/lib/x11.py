@@ -178,7 +178,8 @@ def key(*keys: str, delay_ms: int = 30, settle: float = 0.3) -> None:
 def hold(modifier: str, keys: str, lead: float = 0.15) -> None:
     """Holds `modifier` down, presses `keys` (an xdotool chord) `lead` seconds later, then lets
     the modifier go."""
-    _run(["xdotool", "keydown", modifier, "sleep", f"{lead:g}", "key", keys, "keyup", modifier])
+    _run(["xdotool", "keydown", modifier, "sleep", f"{lead:g}", "key", _by_keycode(keys),
+          "keyup", modifier])
 
 
 def type_text(text: str, delay_ms: int = 20, settle: float = 0.3) -> None:

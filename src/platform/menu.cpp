@@ -105,7 +105,9 @@ void MenuItemView::updateText() {
   const bool separator = text.str() == "-";
   action->setSeparator(separator);
   // A separator is drawn as a line; its "-" would show beside it in some styles.
-  action->setText(separator ? QString() : text.isNull() ? QStringLiteral("(no name)") : qs(text));
+  setCaption(action, separator       ? QString()
+                     : text.isNull() ? QStringLiteral("(no name)")
+                                     : qs(text));
   // A toolbar button shows the text before the comma; the tip the rest.
   const QString toolbar = qs(item->toolbaritemtext.stored());
   const qsizetype comma = toolbar.indexOf(',');
@@ -130,7 +132,8 @@ void MenuItemView::show(MenuField field) {
       return screen->setEnabled(item->enabled.stored().isTrue());
     case MenuField::Shortcut: {
       const Integer code = item->shortcut.stored();
-      return action->setShortcut(shortcutSequence(code.isNull() ? 0 : code.value()));
+      action->setShortcut(shortcutSequence(code.isNull() ? 0 : code.value()));
+      return updateText();  // whether the caption's shortcut text names it
     }
     case MenuField::MicroHelp:
       action->setStatusTip(qs(item->microhelp.stored()));

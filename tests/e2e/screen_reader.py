@@ -29,6 +29,11 @@ import x11
 FRAME = "Frame frame"
 
 
+def item(words: str):
+    """A menu item said by its name alone: `words`, no shortcut text after a tab."""
+    return lambda line: line.startswith(words) and "\t" not in line
+
+
 class Reader:
     """The program and Orca in one session; `say(keys, *expected)` presses keys and waits for
     each expected utterance, in any order."""
@@ -104,15 +109,15 @@ def open_menu_tree(r: Reader) -> None:
 def menus(t: e2e.Test, r: Reader) -> None:
     t.step("each menu opens at the first press of its access key, with no sheet open")
     r.say("alt+f", "New.", what="Alt+F opens File at New")
-    r.say("Down", "Open...\tCtrl+O.", what="Down: the item is said with its shortcut")
-    r.say("Down", "Close\tCtrl+W", "grayed", what="Down reaches the disabled Close")
-    r.say("Down", "Print\tCtrl+P", "grayed", what="and the disabled Print")
+    r.say("Down", item("Open..."), what="Down: the item is said by its name, without its shortcut")
+    r.say("Down", item("Close"), "grayed", what="Down reaches the disabled Close")
+    r.say("Down", item("Print"), "grayed", what="and the disabled Print")
     r.say("Down", "Print Setup...", what="Down")
     r.say("Down", "Toolbars...", what="Down")
     r.say("Escape", "File.", what="Escape closes the menu, the menu bar keeps File")
     heard = r.say("Escape", FRAME, what="Escape leaves the menu bar: the focus is on the frame")
     heard.settle()
-    r.say("alt+h", "Help Index\tF1", "grayed",
+    r.say("alt+h", item("Help Index"), "grayed",
           what="Alt+H opens Help at its first item, unavailable")
     r.say("Up", "About...", what="Up goes round to its one enabled item")
     r.say("Escape Escape", FRAME, what="out of Help")
@@ -274,11 +279,11 @@ def disabled_items_said_unavailable(t: e2e.Test, r: Reader) -> None:
     shortcut and help line."""
     r.say("alt+f", "New.", what="Alt+F")
     r.say("Down", "Open...", what="Down")
-    r.say("Down", "Close\tCtrl+W", "grayed", what="Down to the disabled Close")
+    r.say("Down", item("Close"), "grayed", what="Down to the disabled Close")
     r.say("Insert+KP_Enter Insert+KP_Enter", "Close active sheet statusbar.",
           what="the help line of the disabled Close")
     r.say("Escape Escape", FRAME, what="out of File right after the command")
-    r.say("alt+e", "Undo\tCtrl+Z", "grayed", what="Alt+E: Edit holds disabled items only")
+    r.say("alt+e", item("Undo"), "grayed", what="Alt+E: Edit holds disabled items only")
     r.say("Escape Escape", FRAME, what="out of Edit")
     r.say("alt+w", "Tile Vertical", "grayed", what="Alt+W with no sheet")
     r.say("Escape Escape", FRAME, what="out of Window")

@@ -1,5 +1,6 @@
 // The frame menu's item tree, the sheet menu derived from it, and how both are shown.
 
+#include <QAccessible>
 #include <QImage>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -58,6 +59,57 @@ class TestFrameMenu : public QObject {
     QVERIFY2(cast <= std::max(file, edit) + 25,
              qPrintable(QString("主演 %1, File %2, Edit %3").arg(cast).arg(file).arg(edit)));
     QVERIFY(rt::hasHanCharacters("主演1") && !rt::hasHanCharacters("&File"));
+  }
+
+  // A screen reader gets an item's caption before the tab as its name and the shortcut as its
+  // key binding (it read "Open...<tab>Ctrl+O" out); the menu shows the caption as stored.
+  void itemsAreNamedWithoutTheirShortcutText_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Open") << "&Open...\tCtrl+O"
+                          << "Open..."
+                          << "Ctrl+O";
+    QTest::newRow("Close") << "&Close\tCtrl+W"
+                           << "Close"
+                           << "Ctrl+W";
+    QTest::newRow("Help Index") << "Help &Index\tF1"
+                                << "Help Index"
+                                << "F1";
+    QTest::newRow("no shortcut") << "Print Set&up..."
+                                 << "Print Setup..."
+                                 << "";
+  }
+  void itemsAreNamedWithoutTheirShortcutText() {
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+    qvtest::Session s;
+    QAction* action = nullptr;
+    QMenu* menu = nullptr;
+    for (const char* title : {"&File", "&Help"}) {
+      QMenu* under = s.action({title})->menu();
+      for (QAction* a : under->actions())
+        if (rt::shownCaption(a) == caption)
+          action = a, menu = under;
+    }
+    QVERIFY(action && menu);
+    QAccessibleInterface* item = nullptr;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+    for (int i = 0; list && i < list->childCount(); ++i)
+      if (list->child(i) && list->child(i)->object() == action)
+        item = list->child(i);
+    QVERIFY(item);
+    QCOMPARE(item->text(QAccessible::Name), name);
+    // The key binding a screen reader is given (the accessibility bridge reads the accelerator).
+    if (!key.isEmpty())
+      QCOMPARE(item->text(QAccessible::Accelerator), key);
+    if (!key.isEmpty()) {
+      // The menu draws the stored text where Qt would write the shortcut itself.
+      const QString qts =
+          action->text() + '\t' + action->shortcut().toString(QKeySequence::NativeText);
+      QCOMPARE(rt::shownMenuItemText(menu, qts), caption);
+    }
   }
 
   void treeHasFortySixItemsInTheDeclaredShape() {

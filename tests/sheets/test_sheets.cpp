@@ -11,6 +11,7 @@
 #include "app/w_quorvenda_frame.h"
 #include "menus/m_quorvenda_sheet.h"
 #include "platform/events.h"
+#include "platform/qt/testing.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 #include "sheets/w_quorvenda_basesheet.h"
 #include "support/test_support.h"
@@ -41,7 +42,7 @@ QString barDiffersFrom(QMenuBar* bar, rt::Menu& menu) {
           const QString text = QString::fromStdString(rt::String(item.text).str());
           QAction* a = shown[i];
           const QString at = where + " > " + text;
-          if (text != "-" && a->text() != text)
+          if (text != "-" && rt::shownCaption(a) != text)
             return at + ": shows " + a->text();
           // Qt counts a hidden action as disabled too.
           const bool visible = rt::Boolean(item.visible).isTrue();

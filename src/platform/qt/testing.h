@@ -40,6 +40,7 @@
 #include "platform/qt/mdi/window_list_dialog.h"
 #include "platform/qt/menus/menu_item_failures.h"
 #include "platform/qt/menus/menu_path.h"
+#include "platform/qt/menus/shortcut_text.h"
 #include "platform/qt/menus/menu_view.h"
 #include "platform/qt/printing/bounded_wait.h"
 #include "platform/qt/printing/paper_sizes.h"

@@ -4,8 +4,10 @@ Runs with Debian's /usr/bin/python3 (it has the gi module) inside tests/e2e/lib/
 which provides the D-Bus session and the accessibility bus. The program must run with
 QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (session.sh exports both).
 
-Names: Qt gives menu items their text with "&" removed and the shortcut after a tab
-("Open...\tCtrl+O"). label() reduces a name to the part before the tab, and matching in
+Names: Qt gives menu items their text with "&" removed, and a shortcut text after a tab
+where the text holds one ("Close\tCtrl+W" in a plain Qt program; the program's own items are
+named without it, their shortcut is the key binding). label() reduces a name to the part
+before the tab, and matching in
 find()/menu_item() compares labels (so "&Open..." and "Open..." both match), unless the
 wanted string itself holds a tab, in which case the whole name must match.
 

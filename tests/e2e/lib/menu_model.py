@@ -29,9 +29,9 @@ class Item:
 
     @property
     def name(self) -> str:
-        """The accessible name: '&' marks dropped, the shortcut part kept."""
-        head, tab, tail = self.text.partition("\t")
-        return atspi.label(head) + tab + tail
+        """The accessible name: '&' marks dropped, without the shortcut text after the tab
+        (the shortcut is the item's key binding)."""
+        return atspi.label(self.text)
 
     @property
     def label(self) -> str:

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include "platform/qt/testing.h"
 #include "support/test_support.h"
 
 namespace {
@@ -84,6 +85,17 @@ class TestQtLanguages : public QObject {
     const QFontMetrics metrics(font);
     QVERIFY(metrics.boundingRect(QChar('_')).bottom() <= metrics.descent());
     QCOMPARE(drawingFamilies(font, QStringLiteral("主演")), QStringList{"AR PL UMing CN"});
+  }
+
+  // The menus show a caption's shortcut text as stored, not as Qt writes the shortcut in the
+  // desktop's language ("Strg+O").
+  void shortcutTextsStayAsStored() {
+    qvtest::Session session;
+    QAction* open = session.action({QStringLiteral("&File"), QStringLiteral("&Open...")});
+    QVERIFY(open);
+    const QString qts = open->text() + '\t' + open->shortcut().toString(QKeySequence::NativeText);
+    QCOMPARE(rt::shownMenuItemText(session.action({QStringLiteral("&File")})->menu(), qts),
+             QStringLiteral("&Open...\tCtrl+O"));
   }
 
   void theProgramsOwnTextsStayAsGiven() {

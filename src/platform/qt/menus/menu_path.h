@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QStringList>
 
+#include "platform/qt/menus/shortcut_text.h"
+
 namespace rt {
 
 inline QAction* menuAction(QMenuBar* bar, const QStringList& path) {
@@ -18,7 +20,8 @@ inline QAction* menuAction(QMenuBar* bar, const QStringList& path) {
   for (const QString& caption : path) {
     found = nullptr;
     for (QAction* action : level) {
-      if (action->text() == caption || action->text().section('\t', 0, 0) == caption) {
+      const QString shown = shownCaption(action);
+      if (shown == caption || shown.section('\t', 0, 0) == caption) {
         found = action;
         break;
       }

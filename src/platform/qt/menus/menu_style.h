@@ -17,6 +17,9 @@ class MenuStyle : public KeptIconsStyle {
   // no highlight at all for a disabled item).
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override;
+  // Items show the shortcut text of their caption (shortcut_text.h).
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override;
 };
 
 }  // namespace rt

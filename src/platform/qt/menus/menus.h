@@ -8,3 +8,4 @@
 #include "platform/qt/menus/menu_pointer_start.h"
 #include "platform/qt/menus/menu_style.h"
 #include "platform/qt/menus/menu_view.h"
+#include "platform/qt/menus/shortcut_text.h"

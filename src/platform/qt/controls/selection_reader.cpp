@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/qt/core/core.h"
+
 namespace rt {
 
 namespace {
@@ -319,7 +321,7 @@ class SelectionReader final : public QAbstractNativeEventFilter {
 }  // namespace
 
 std::optional<QClipboard::Mode> selectionToReadLater(const QMimeData* source) {
-  if (!source || !x11Connection())
+  if (!source || !workaroundOn(Workaround::SelectionWithoutWait) || !x11Connection())
     return std::nullopt;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (source == clipboard->mimeData(QClipboard::Clipboard)) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "workarounds.h"
+
 namespace rt {
 
 namespace {
@@ -48,8 +50,12 @@ void startPaintingThreads() {
   QThreadPool* pool = QThreadPool::globalInstance();
   const int ideal = pool->maxThreadCount();
   const int count = ideal > 4 ? std::clamp(ideal / 2, 4, 8) : std::max(ideal, 1);
-  pool->setExpiryTimeout(-1);
   pool->setMaxThreadCount(count);
+  if (!workaroundOn(Workaround::PaintingThreadsKept)) {
+    started.running = count;  // as far as anyone can tell
+    return;
+  }
+  pool->setExpiryTimeout(-1);
   auto gate = std::make_shared<Gate>();
   for (int i = 0; i < count; ++i) {
     pool->start([gate] {

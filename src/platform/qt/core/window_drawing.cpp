@@ -16,10 +16,10 @@ namespace rt {
 namespace {
 
 // The first window draws within a second on a loaded machine; this leaves room for a slow one.
-constexpr unsigned kFirstDrawSeconds = 8;
+constexpr unsigned kFirstDrawSeconds = 10;
 
 void onFirstDrawLate(int) {
-  endForWantOfMemory("the first window was not drawn within 8 s");
+  endForWantOfMemory("the first window was not drawn within 10 s");
 }
 
 // Whether a window's paint event has an image to paint into.

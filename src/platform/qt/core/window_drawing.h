@@ -4,7 +4,7 @@
 // Short of memory, Qt cannot make a window's image: every painting into it fails ("QPainter::
 // begin: Paint device returned engine == 0") and the window stays black or empty, while the
 // program runs on as if all were well. It says why instead and ends with status 1. Under a
-// limit on the address space, a program whose first window is not drawn within a few seconds
+// limit on the address space, a program whose first window is not drawn within 10 seconds
 // of its start (held back by whatever could not start) ends the same way.
 
 #include "qt_side.h"

@@ -37,6 +37,8 @@ constexpr Entry kEntries[] = {
     {Workaround::MenuPointerStart, "menu-pointer-start", QT_VERSION_CHECK(6, 8, 0),
      QT_VERSION_CHECK(6, 11, 0)},
     {Workaround::WaylandExitStatus, "wayland-exit-status", QT_VERSION_CHECK(6, 6, 0), kAny},
+    {Workaround::SelectionWithoutWait, "selection-without-wait", kOldest, kAny},
+    {Workaround::PaintingThreadsKept, "painting-threads-kept", kOldest, kAny},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 

@@ -26,6 +26,8 @@ enum class Workaround {
   HiddenFloatingSurface,  // the hidden floating toolbar gives its native window up (Wayland)
   MenuPointerStart,       // a menu opened before any mouse event follows the pointer's first move
   WaylandExitStatus,      // status 1, not 255, when the Wayland compositor goes away
+  SelectionWithoutWait,   // another X client's selection read without stopping the program
+  PaintingThreadsKept,    // the painting threads all started at once and kept
 };
 
 // Whether `workaround` runs in this process: the running Qt has its fault and it is not

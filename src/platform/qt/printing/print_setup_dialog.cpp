@@ -7,8 +7,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "paper_sizes.h"
 #include "platform/qt/core/core.h"
@@ -71,7 +76,11 @@ PrintSetupDialog::PrintSetupDialog(print_server::Printers printers, const PrintS
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  auto* layout = new QVBoxLayout(this);
+  // The message and the choices scroll when the screen is too small for them; the buttons
+  // stay below them, in sight.
+  auto* body = new QWidget;
+  auto* bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setContentsMargins(0, 0, 0, 0);
   if (printers_.printers.empty()) {
     auto* none = new QLabel(
         printers_.reach == print_server::Reach::NotRunning
@@ -81,14 +90,22 @@ PrintSetupDialog::PrintSetupDialog(print_server::Printers printers, const PrintS
             : QStringLiteral("There is no printer on this computer. Add a printer in the "
                              "system's printer settings, then open Print Setup again."));
     none->setWordWrap(true);
-    layout->addWidget(none);
+    bodyLayout->addWidget(none);
     for (QWidget* control : {static_cast<QWidget*>(printer_), static_cast<QWidget*>(paper_),
                              static_cast<QWidget*>(portrait_), static_cast<QWidget*>(landscape_),
                              static_cast<QWidget*>(copies_)})
       control->setEnabled(false);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(false);
   }
-  layout->addLayout(form);
+  bodyLayout->addLayout(form);
+  scroll_ = new QScrollArea;
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(body);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(scroll_);
   layout->addWidget(buttons_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -97,7 +114,34 @@ PrintSetupDialog::PrintSetupDialog(print_server::Printers printers, const PrintS
   const int index = printer_->findData(qs(chosen));
   printer_->setCurrentIndex(index >= 0 ? index : 0);
   showPrinter(printer_->currentIndex());
-  setMinimumWidth(fontMetrics().averageCharWidth() * 52);
+  fitOnScreen();
+}
+
+// A dialog box fits the screen it opens on, its buttons in sight: at 640 by 480 pixels and
+// twice the size, the dialog would be taller than the screen and OK and Cancel below its edge.
+// The window manager's title bar is taken to be as tall as the one over the window the dialog
+// opens over, its borders as wide as that window's or a few pixels, whichever is more.
+void PrintSetupDialog::fitOnScreen() {
+  const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+  const QScreen* shown = over ? over->screen() : screen();
+  const QRect room = shown ? shown->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+  const bool framed = over && over->isVisible();
+  int titleBar = framed ? over->frameGeometry().height() - over->height() : 0;
+  if (titleBar <= 0)
+    titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const int border = std::max(framed ? (over->frameGeometry().width() - over->width()) / 2 : 0, 4);
+  const QMargins margins = layout()->contentsMargins();
+  const int width = std::min(fontMetrics().averageCharWidth() * 52,
+                             room.width() - 2 * border - margins.left() - margins.right());
+  QWidget* body = scroll_->widget();
+  const int wanted =
+      body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+  const int most = room.height() - titleBar - border - margins.top() - margins.bottom() -
+                   layout()->spacing() - buttons_->sizeHint().height();
+  const bool scrolls = wanted > most;
+  const int bar = scrolls ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+  scroll_->setFixedSize(std::max(width, body->minimumSizeHint().width() + bar),
+                        std::max(scrolls ? most : wanted, 1));
 }
 
 void PrintSetupDialog::showPrinter(int index) {

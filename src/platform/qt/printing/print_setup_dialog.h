@@ -13,6 +13,7 @@ class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace rt {
@@ -27,6 +28,7 @@ class PrintSetupDialog : public QDialog {
 
  private:
   void showPrinter(int index);
+  void fitOnScreen();
 
   print_server::Printers printers_;
   QComboBox* printer_;
@@ -36,6 +38,7 @@ class PrintSetupDialog : public QDialog {
   QRadioButton* landscape_;
   QSpinBox* copies_;
   QDialogButtonBox* buttons_;
+  QScrollArea* scroll_;
   std::string wantedPaper_;
 };
 

@@ -2,7 +2,9 @@
 """A long run of real X input against the real program, from outside: keys, left, middle
 and right clicks, double clicks, wheel turns, drags of sheets, icons and the toolbar, typed
 text and pastes (another X client owning the selections with text, a picture, an empty
-text or nothing), menu commands by mouse, the window manager's close on every window, a
+text or nothing, or owning them and stopped: the program must keep answering), second short
+runs beside it with standard error a full pipe or under `ulimit -v` (they must quit with 0, or
+end with 1 saying memory is short, never hang), menu commands by mouse, the window manager's close on every window, a
 modal dialog destroyed by another X client (XDestroyWindow) and File > New commands typed
 while the program is stopped (SIGSTOP).
 Not part of CTest: run it by hand (tests/soak/run.sh) against the sanitizer build.
@@ -25,6 +27,7 @@ from __future__ import annotations
 import os
 import random
 import re
+import resource
 import signal
 import subprocess
 import sys
@@ -102,6 +105,9 @@ class Soak:
         self.wedged = 0  # modal dialogs destroyed from outside that stayed in the way
         self.typed_ahead = 0  # File > New commands typed while the program was stopped
         self.lost = 0  # of those, the ones that opened no sheet
+        self.stalled = 0  # pastes from a stopped selection owner that held the program up
+        self.side_runs = 0  # short second runs with stuck output streams or little memory
+        self.side_faults = 0  # of those, the ones that hung or ended otherwise than they must
         self.exits = 0
         self.runs = 0
         # (minute, run, resident kB, heap in use kB or 0, sanitizer's stack store kB or 0,
@@ -182,6 +188,7 @@ class Soak:
         self.say(f"minute {minute}: actions {self.actions}, crashes {self.crashes}, "
                  f"sanitizer reports {self.sanitizer_reports}, hangs {self.hangs}, "
                  f"wedged {self.wedged}, lost {self.lost} of {self.typed_ahead} typed ahead, "
+                 f"stalled {self.stalled}, side faults {self.side_faults} of {self.side_runs}, "
                  f"normal ends {self.exits}, runs {self.runs}, rss {memory}, "
                  f"threads {self.threads_now} ({self.threads_started} new), "
                  f"sheets open {len(self.sheets())}, text box {self.text_size()}, "
@@ -743,10 +750,106 @@ class Soak:
                 self.say(f"LOST: {count} File > New typed ahead opened {opened} sheets; last "
                          "actions:\n  " + "\n  ".join(self.recent[-5:]))
 
+    def act_paste_stopped_owner(self) -> None:
+        """A paste from a selection owner that has stopped (SIGSTOP): the program must keep
+        answering, and a key typed behind the paste must not wait for it."""
+        box = self.text_box()
+        gesture = self.rng.choice(["middle", "shift+Insert", "ctrl+v"])
+        count = self.rng.choice([1, 1, 5])
+        self.selections.owner.offer("UTF8_STRING", b"from a stopped owner", wait=2)
+        self.selections.owner.stop()
+        self.note(f"{count} x paste by {gesture} from a stopped selection owner")
+        try:
+            if box is not None:
+                x, y = self.aim(box, 0.5, 0.8)
+            else:
+                x, y = self.screen_point()
+            started = time.monotonic()
+            for _ in range(count):
+                if gesture == "middle":
+                    x11.click(x, y, button=2, settle=0)
+                else:
+                    x11.key(gesture, settle=0)
+            answered = self.answers()
+            took = time.monotonic() - started
+            if self.prog.running() and (not answered or took > 1.5):
+                self.stalled += 1
+                self.say(f"STALLED: {count} paste(s) from a stopped owner held the program "
+                         f"{took:.1f} s; last actions:\n  " + "\n  ".join(self.recent[-5:]))
+        finally:
+            self.selections.owner.release()
+
+    # Second runs beside the soak's: (what, how) - stdout/stderr a full pipe, or an address
+    # space limited to so many megabytes (release builds only).
+    SIDE_RUNS = [("stderr a full pipe", "pipe"), ("ulimit -v 128 MB", 128),
+                 ("ulimit -v 192 MB", 192), ("ulimit -v 224 MB", 224)]
+
+    def act_side_run(self) -> None:
+        """A second, short run of the program beside the soak's: with standard error a full
+        pipe it must quit on SIGTERM with status 0 within a second; under `ulimit -v` it must
+        work (quit with 0) or end with status 1 saying memory is short; never hang."""
+        what, how = self.rng.choice(self.SIDE_RUNS)
+        if how != "pipe" and "libasan" in subprocess.run(
+                ["ldd", self.t.program], capture_output=True, text=True).stdout:
+            what, how = self.SIDE_RUNS[0]  # the sanitizer does not fit a limit
+        self.note(f"a second run with {what}")
+        self.side_runs += 1
+        keep: list[int] = []
+        kwargs: dict = {"log_name": f"side-{self.side_runs}.log"}
+        if how == "pipe":
+            r, w = os.pipe()
+            os.set_blocking(w, False)
+            try:
+                while True:
+                    os.write(w, b"x" * 4096)
+            except BlockingIOError:
+                pass
+            os.set_blocking(w, True)
+            keep += [r, w]
+            kwargs["stderr"] = w
+        else:
+            size = how << 20
+            kwargs["preexec_fn"] = lambda: resource.setrlimit(resource.RLIMIT_AS, (size, size))
+        side = self.t.launch(**kwargs)
+        self.t.programs.remove(side)  # not the soak's program
+        fault = ""
+        try:
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline and side.running() and not x11.search(
+                    "^Frame$", pid=side.pid):
+                time.sleep(0.2)
+            if not side.running():
+                status = side.proc.returncode
+                if how == "pipe" or status != 1 or "not enough memory" not in side.log():
+                    fault = f"ended at its start with status {status}"
+            elif not x11.search("^Frame$", pid=side.pid):
+                fault = "no frame within 30 s"
+            else:
+                time.sleep(1.0)
+                sent = time.monotonic()
+                os.kill(side.pid, signal.SIGTERM)
+                try:
+                    status = side.proc.wait(timeout=10)
+                    took = time.monotonic() - sent
+                    if status != 0 or (how == "pipe" and took > 1.0):
+                        fault = f"SIGTERM: status {status} after {took:.1f} s"
+                except subprocess.TimeoutExpired:
+                    fault = "SIGTERM: still running after 10 s"
+        finally:
+            if side.running():
+                side.proc.kill()
+                side.proc.wait(timeout=10)
+            for fd in keep:
+                os.close(fd)
+        if fault:
+            self.side_faults += 1
+            self.say(f"SIDE: a second run with {what}: {fault}, log {side.log_path}")
+        x11.activate(self.wid)
+
     ACTIONS = [("menu", 18), ("key", 16), ("click", 16), ("double", 6), ("drag", 8),
                ("wheel", 6), ("type", 6), ("paste", 8), ("wm_close", 4),
                ("sheet_close_box", 6), ("tree_button", 3), ("destroy_modal", 2),
-               ("typed_ahead", 3)]
+               ("typed_ahead", 3), ("paste_stopped_owner", 2), ("side_run", 1)]
 
     def exit_in_reach(self) -> bool:
         """True while an open menu shows File > Exit, where the next key (Return, its access
@@ -923,9 +1026,13 @@ class Soak:
                  f"{self.crashes} crashes, {self.sanitizer_reports} sanitizer reports, "
                  f"{self.hangs} hangs, {self.wedged} dialogs wedged on a destroyed window, "
                  f"{self.lost} of {self.typed_ahead} File > New typed ahead lost, "
+                 f"{self.stalled} pastes from a stopped owner that held the program up, "
+                 f"{self.side_faults} of {self.side_runs} second runs (full pipe, ulimit -v) "
+                 "that failed, "
                  f"{self.exits} normal ends, {self.runs} runs; resident "
                  f"memory from its fifth minute: {growth}")
-        if self.crashes or self.sanitizer_reports or self.hangs or self.wedged or self.lost:
+        if (self.crashes or self.sanitizer_reports or self.hangs or self.wedged or self.lost or
+                self.stalled or self.side_faults):
             raise e2e.Failure("the soak found faults (see soak.log)")
 
 

@@ -1,6 +1,8 @@
 #include "window_list_dialog.h"
 
+#include <QAccessible>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -47,7 +49,31 @@ WindowListDialog::WindowListDialog(QMdiArea* area, QWidget* parent)
   // Room for about ten titles; a longer list scrolls.
   const int row = list_->sizeHintForRow(0) > 0 ? list_->sizeHintForRow(0) : fontMetrics().height();
   list_->setMinimumHeight(row * 10 + 2 * list_->frameWidth());
+  list_->installEventFilter(this);
   list_->setFocus();
+}
+
+bool WindowListDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::FocusIn)
+    QMetaObject::invokeMethod(this, &WindowListDialog::tellCurrentWindow, Qt::QueuedConnection);
+  return QDialog::eventFilter(watched, event);
+}
+
+// Qt tells a screen reader that the list has the keyboard, not which of its windows is the
+// current one, until an arrow key moves: the current one is told as the focus, as the arrow keys
+// would, once the list has the keyboard (after Qt's news of the list itself).
+void WindowListDialog::tellCurrentWindow() {
+  const int row = list_->currentRow();
+  if (row < 0 || !list_->hasFocus())
+    return;
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list_);
+  QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
+  QAccessibleInterface* cell = table ? table->cellAt(row, 0) : nullptr;
+  if (!cell)
+    return;
+  QAccessibleEvent focus(list_, QAccessible::Focus);
+  focus.setChild(view->indexOfChild(cell));
+  QAccessible::updateAccessibility(&focus);
 }
 
 void WindowListDialog::accept() {

@@ -23,7 +23,12 @@ class WindowListDialog : public QDialog {
   QListWidget* list() const { return list_; }
   void accept() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void tellCurrentWindow();
+
   QPointer<QMdiArea> area_;
   QList<QPointer<QMdiSubWindow>> windows_;
   QListWidget* list_;

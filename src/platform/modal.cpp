@@ -1,59 +1,11 @@
 #include "platform/modal.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QMessageBox>
-
 #include "platform/qt/core/core.h"
-#include "platform/qt/windows/windows.h"
-#include "platform/window.h"
 
 namespace rt {
 
-namespace {
-ModalHandler& modalHandler() {
-  static ModalHandler handler;
-  return handler;
-}
-MessageBoxHandler& messageBoxHandler() {
-  static MessageBoxHandler handler;
-  return handler;
-}
-}  // namespace
-
-ModalHandler setModalHandler(ModalHandler handler) {
-  ModalHandler previous = std::move(modalHandler());
-  modalHandler() = std::move(handler);
-  return previous;
-}
-
-void runModal(Window* window, QDialog* dialog) {
-  Ref<Window> keep(window);
-  keepAboveOwner(dialog);
-  if (modalHandler()) {
-    dialog->show();
-    modalHandler()(*window);
-    if (keep.isValid() && keep->isOpen())
-      Close(keep);
-    return;
-  }
-  dialog->exec();
-}
-
-MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
-  MessageBoxHandler previous = std::move(messageBoxHandler());
-  messageBoxHandler() = std::move(handler);
-  return previous;
-}
-
 Integer MessageBox(const String& title, const String& text) {
-  MessageBoxCall call{title.str(), text.str()};
-  if (messageBoxHandler())
-    return Integer(messageBoxHandler()(call));
-  QMessageBox box(QMessageBox::Information, qs(call.title), qs(call.text), QMessageBox::Ok,
-                  modalOwner());
-  box.exec();
-  return 1;
+  return Integer(showMessageBox({title.str(), text.str()}));
 }
 
 }  // namespace rt

@@ -1,12 +1,9 @@
 #include "platform/window.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <memory>
 
 #include "platform/qt/frame/frame.h"
 #include "platform/qt/look/look.h"
-#include "platform/qt/mdi/mdi.h"
 #include "platform/qt/printing/printing.h"
 #include "platform/qt/windows/windows.h"
 
@@ -28,7 +25,7 @@ void Window::create() {
   else if (windowtype == Response)
     host_ = std::make_unique<DialogHost>(*this);
   else
-    host_ = std::make_unique<WindowHost>(*this, new QWidget, nullptr);
+    host_ = WindowHost::ofItsOwn(*this);
 }
 
 void Window::destroy() {}
@@ -42,21 +39,14 @@ String Window::microHelp() const {
 }
 
 Ref<Window> Window::GetActiveSheet() {
-  QMdiArea* area = host_ ? host_->clientArea() : nullptr;
-  if (!area)
-    return Ref<Window>();
-  QMdiSubWindow* current = area->currentSubWindow();
-  Window* sheet = current ? windowOfWidget(current) : nullptr;
+  Window* sheet = host_ ? host_->activeSheet() : nullptr;
   if (!sheet || !sheet->isOpen())
     return Ref<Window>();
   return Ref<Window>(sheet);
 }
 
 Integer Window::ArrangeSheets(Integer arrangement) {
-  QMdiArea* area = host_ ? host_->clientArea() : nullptr;
-  if (!area)
-    return -1;
-  return arrangeSheets(area, arrangement) ? 1 : -1;
+  return host_ && host_->arrangeSheets(arrangement) ? 1 : -1;
 }
 
 Integer Window::SetMicroHelp(const String& text) {

@@ -11,6 +11,7 @@
 #include "platform/qt/core/application_hooks.h"
 #include "platform/qt/core/child_of_type.h"
 #include "platform/qt/core/error_report.h"
+#include "platform/qt/core/event_loop.h"
 #include "platform/qt/core/key_path.h"
 #include "platform/qt/core/lifetime.h"
 #include "platform/qt/core/modal_hooks.h"

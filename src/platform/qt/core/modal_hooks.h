@@ -26,5 +26,7 @@ struct MessageBoxCall {
 // Answers the button number pressed (1 for OK).
 using MessageBoxHandler = std::function<int(const MessageBoxCall& call)>;
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
+// Shows a message box with OK (or asks the handler); answers the button pressed.
+int showMessageBox(const MessageBoxCall& call);
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include "frame_chrome.h"
 #include "platform/qt/core/core.h"
 #include "platform/qt/look/look.h"
+#include "platform/qt/mdi/mdi.h"
 #include "platform/qt/windows/windows.h"
 
 namespace rt {
@@ -73,6 +74,15 @@ void FrameHost::closed() {
 void FrameHost::refreshMenu() {
   if (chrome_)
     chrome_->refresh();
+}
+
+Window* FrameHost::activeSheet() const {
+  QMdiSubWindow* current = area_ ? area_->currentSubWindow() : nullptr;
+  return current ? windowOfWidget(current) : nullptr;
+}
+
+bool FrameHost::arrangeSheets(Integer arrangement) {
+  return area_ && rt::arrangeSheets(area_, arrangement);
 }
 
 bool FrameHost::setMicroHelp(const std::string& text) {

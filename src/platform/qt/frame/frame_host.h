@@ -28,6 +28,8 @@ class FrameHost : public WindowHost {
   void closed() override;
   void refreshMenu() override;
   QMdiArea* clientArea() const override { return area_; }
+  Window* activeSheet() const override;
+  bool arrangeSheets(Integer arrangement) override;
   bool setMicroHelp(const std::string& text) override;
   std::string microHelp() const override;
 

@@ -28,6 +28,10 @@ WindowHost::WindowHost(Window& window, QWidget* client, QWidget* top)
   }
 }
 
+std::unique_ptr<WindowHost> WindowHost::ofItsOwn(Window& window) {
+  return std::make_unique<WindowHost>(window, new QWidget, nullptr);
+}
+
 WindowHost::~WindowHost() {
   QWidget* widget = top_ ? top_.data() : client_.data();
   if (widget) {

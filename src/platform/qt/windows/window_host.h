@@ -33,6 +33,8 @@ class WindowHost {
   // window is placed) to the window, and gives them its colour, title and close routing.
   WindowHost(Window& window, QWidget* client, QWidget* top);
   virtual ~WindowHost();
+  // The host of a window of its own: a plain widget, placed on screen when it opens.
+  static std::unique_ptr<WindowHost> ofItsOwn(Window& window);
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
@@ -60,6 +62,9 @@ class WindowHost {
   virtual bool runsModally() const { return false; }
   // A frame's client area and micro-help line; none for other windows.
   virtual QMdiArea* clientArea() const { return nullptr; }
+  // A frame's active sheet (null for none, and for other windows); its sheets arranged.
+  virtual Window* activeSheet() const { return nullptr; }
+  virtual bool arrangeSheets(Integer) { return false; }
   virtual bool setMicroHelp(const std::string&) { return false; }
   virtual std::string microHelp() const { return {}; }
 

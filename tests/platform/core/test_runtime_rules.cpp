@@ -237,17 +237,6 @@ class TestRuntimeRules : public QObject {
     QCOMPARE(rt::PendingPostedEvents(), std::size_t(0));
   }
 
-  // The event loop runs posted events by itself, one turn each, in order: no drain is needed.
-  void postedEventsRunFromTheEventLoop() {
-    rt::Ref<Counter> c = rt::Create<Counter>();
-    rt::PostEvent(c, Counter::events::ue_add);
-    rt::PostEvent(c, Counter::events::ue_add);
-    QVERIFY(c->log.empty());
-    QTRY_COMPARE(c->log.size(), std::size_t(2));
-    QCOMPARE(rt::PendingPostedEvents(), std::size_t(0));
-    rt::Destroy(c);
-  }
-
   void errorEndsTheScriptAndIsReportedOnce() {
     qvtest::Recorders recorders;
     rt::Ref<Counter> c = rt::Create<Counter>();

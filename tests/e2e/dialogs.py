@@ -23,8 +23,8 @@ FLOAT_TITLE = "MDI Application Toolbar"
 RADIOS = ["Left", "Top", "Right", "Bottom", "Floating"]
 
 
-def start(t: e2e.Test):
-    prog = t.launch()
+def start(t: e2e.Test, env=None):
+    prog = t.launch(env=env)
     wid = prog.window("Frame", timeout=30)
     x11.wait_maximized(wid)
     frame = atspi.frame(prog.app, "Frame")

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A private desktop session for one end-to-end test: Xvfb on a free display, openbox,
+# A private desktop session for one end-to-end test: Xvfb on a free display, a window manager,
 # a D-Bus session bus and the AT-SPI bus; runs CMD in it with a time limit and removes
 # everything it started when CMD ends (or the session is interrupted).
 #
@@ -9,6 +9,7 @@
 #   --artifacts DIR    folder for screenshots and logs (default $QV_E2E_ARTIFACTS, else
 #                      ./artifacts/e2e); its *.png and *.log files are removed first
 #   --screen WxHxD     Xvfb screen (default 1280x1024x24)
+#   --wm NAME          the window manager: openbox (default) or icewm
 #   --no-wm            no window manager
 #   --no-a11y          no D-Bus session and no AT-SPI bus
 #   --keep-home        keep the temporary HOME (its path is printed) for a look afterwards
@@ -28,6 +29,7 @@ timeout_s=120
 artifacts="${QV_E2E_ARTIFACTS:-$PWD/artifacts/e2e}"
 screen=1280x1024x24
 want_wm=1
+wm=openbox
 want_a11y=1
 keep_home=0
 while [ "$#" -gt 0 ]; do
@@ -35,6 +37,7 @@ while [ "$#" -gt 0 ]; do
         --timeout) timeout_s="$2"; shift 2 ;;
         --artifacts) artifacts="$2"; shift 2 ;;
         --screen) screen="$2"; shift 2 ;;
+        --wm) wm="$2"; shift 2 ;;
         --no-wm) want_wm=0; shift ;;
         --no-a11y) want_a11y=0; shift ;;
         --keep-home) keep_home=1; shift ;;
@@ -49,7 +52,13 @@ done
 for tool in Xvfb xauth xprop timeout setsid; do
     command -v "$tool" >/dev/null 2>&1 || { qv_log "missing $tool: run scripts/test (or install scripts/packages.txt)"; exit 70; }
 done
-[ "$want_wm" = 0 ] || command -v openbox >/dev/null 2>&1 || { qv_log "missing openbox"; exit 70; }
+case "$wm" in
+    openbox) wm_command=(openbox --sm-disable) ;;
+    # IceWM alone, without its session's helpers (no tray programs, no sound).
+    icewm) wm_command=(icewm) ;;
+    *) qv_log "unknown window manager $wm"; exit 2 ;;
+esac
+[ "$want_wm" = 0 ] || command -v "$wm" >/dev/null 2>&1 || { qv_log "missing $wm"; exit 70; }
 if [ "$want_a11y" = 1 ]; then
     for tool in dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher; do
         command -v "$tool" >/dev/null 2>&1 || { qv_log "missing $tool (dbus, at-spi2-core)"; exit 70; }
@@ -162,10 +171,10 @@ wait_until 10 xprop -root -display "$DISPLAY" _NET_SUPPORTED \
 
 # --- window manager ----------------------------------------------------------------
 if [ "$want_wm" = 1 ]; then
-    setsid openbox --sm-disable </dev/null >"$artifacts/openbox.log" 2>&1 &
+    setsid "${wm_command[@]}" </dev/null >"$artifacts/$wm.log" 2>&1 &
     helper_pids+=($!)
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-    wait_until 15 wm_ready || fail_start "openbox did not start (see $artifacts/openbox.log)"
+    wait_until 15 wm_ready || fail_start "$wm did not start (see $artifacts/$wm.log)"
 fi
 
 # --- D-Bus session and AT-SPI ------------------------------------------------------

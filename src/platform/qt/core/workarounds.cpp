@@ -39,6 +39,7 @@ constexpr Entry kEntries[] = {
     {Workaround::WaylandExitStatus, "wayland-exit-status", QT_VERSION_CHECK(6, 6, 0), kAny},
     {Workaround::SelectionWithoutWait, "selection-without-wait", kOldest, kAny},
     {Workaround::PaintingThreadsKept, "painting-threads-kept", kOldest, kAny},
+    {Workaround::KeyboardAfterDialog, "keyboard-after-dialog", kOldest, kAny},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 

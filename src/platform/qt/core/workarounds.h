@@ -28,6 +28,7 @@ enum class Workaround {
   WaylandExitStatus,      // status 1, not 255, when the Wayland compositor goes away
   SelectionWithoutWait,   // another X client's selection read without stopping the program
   PaintingThreadsKept,    // the painting threads all started at once and kept
+  KeyboardAfterDialog,    // the frame asks for the keyboard when a dialog closes (IceWM)
 };
 
 // Whether `workaround` runs in this process: the running Qt has its fault and it is not

@@ -3,6 +3,8 @@
 #include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <QPoint>
+#include <QPointF>
+#include <QScreen>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -58,8 +60,19 @@ bool positionOnDisplay(QWidget* palette, QPoint* where) {
       nullptr);
   if (!reply)
     return false;
-  *where = QPoint(reply->dst_x, reply->dst_y);
+  const QPoint native(reply->dst_x, reply->dst_y);
   std::free(reply);
+  // With QT_SCALE_FACTOR (or a screen's own scale) the server's pixels are not Qt's: taken for
+  // Qt's, a palette at (640, 1104) at scale 2 was moved to (1280, 2208) and so off the screen.
+  // Qt scales about the screen's top-left corner, the same point in both kinds of pixels.
+  const QScreen* on = palette->screen();
+  const qreal scale = palette->devicePixelRatioF();
+  if (!on || scale <= 0) {
+    *where = native;
+    return true;
+  }
+  const QPoint origin = on->geometry().topLeft();
+  *where = origin + QPointF(QPointF(native - origin) / scale).toPoint();
   return true;
 }
 

@@ -14,8 +14,9 @@ namespace rt {
 // minimize the whole frame. Does nothing where the window system offers no such hints.
 void restrictWindowManagerActions(QWidget* palette);
 
-// Where the X server has the palette's window, in root coordinates; false where there is no
-// X connection or no answer.
+// Where the X server has the palette's window, in Qt's device-independent pixels (the root's
+// native pixels divided by the scale, about the screen's corner, as Qt converts them); false
+// where there is no X connection or no answer.
 bool positionOnDisplay(QWidget* palette, QPoint* where);
 
 }  // namespace rt

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -152,6 +154,8 @@ ToolbarPalette::ToolbarPalette(QWidget* frame)
   layout->setSpacing(1);
   auto* title = new PaletteTitleBar(this);
   titleBar_ = title;
+  // The title bar keeps the height of its text, whatever room the palette has.
+  titleBar_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   closeBox_ = title->closeBox();
   layout->addWidget(titleBar_);
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -169,6 +173,12 @@ ToolbarPalette::ToolbarPalette(QWidget* frame)
 }
 
 void ToolbarPalette::hold(QToolBar* bar) {
+  if (bar_ != bar) {
+    if (bar_)
+      bar_->removeEventFilter(this);
+    bar_ = bar;
+    bar->installEventFilter(this);
+  }
   layout()->addWidget(bar);
   bar->setMovable(false);  // no handle: the title bar is what moves the palette
   bar->setOrientation(Qt::Horizontal);
@@ -184,10 +194,40 @@ void ToolbarPalette::setTitle(const QString& title) {
 }
 
 void ToolbarPalette::fit() {
-  setMinimumWidth(0);
-  setMinimumWidth(minimumSizeHint().width());
-  adjustSize();
-  setFixedSize(sizeHint());
+  // The toolbar lays its buttons out again only when its posted layout request comes: asked
+  // at once after its button style changed, it still gives its old size, and the palette kept
+  // that size, the spare height going to the title bar. So its layout, and the palette's, are
+  // worked out now, free of the size fixed last time.
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (bar_ && bar_->layout()) {
+    bar_->layout()->invalidate();
+    bar_->layout()->activate();
+    bar_->updateGeometry();
+  }
+  layout()->invalidate();
+  layout()->activate();
+  if (bar_)
+    fittedTo_ = bar_->sizeHint();
+  const QSize size = sizeHint().expandedTo(minimumSizeHint());
+  setFixedSize(size);
+}
+
+bool ToolbarPalette::eventFilter(QObject* watched, QEvent* event) {
+  // Buttons come and go with the menu shown, or change their texts: the palette fits them,
+  // once the toolbar has laid them out.
+  if (watched == bar_ && event->type() == QEvent::LayoutRequest && !fitting_) {
+    fitting_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          fitting_ = false;
+          if (bar_ && bar_->parentWidget() == this && bar_->sizeHint() != fittedTo_)
+            fit();
+        },
+        Qt::QueuedConnection);
+  }
+  return QFrame::eventFilter(watched, event);
 }
 
 void ToolbarPalette::moveOnScreen(const QPoint& corner) {

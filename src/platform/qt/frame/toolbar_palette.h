@@ -46,10 +46,14 @@ class ToolbarPalette : public QFrame {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void checkPosition();
-  QTimer settle_;  // runs from the last move until the palette is at rest
+  QTimer settle_;           // runs from the last move until the palette is at rest
+  QPointer<QToolBar> bar_;  // the toolbar held
+  bool fitting_ = false;    // a fit is on its way
+  QSize fittedTo_;          // the toolbar's size when the palette was last fitted to it
   QWidget* titleBar_ = nullptr;
   QToolButton* closeBox_ = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/qt/core/core.h"
+
 namespace rt {
 
 QWidget* modalOwner() {
@@ -17,6 +19,32 @@ QWidget* modalOwner() {
       return top;
   }
   return nullptr;
+}
+
+namespace {
+// A window of `owner`'s own, showing, that never takes the keyboard.
+bool showsWindowWithoutKeyboard(const QWidget* owner) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top != owner && top->isVisible() && top->parentWidget() &&
+        top->parentWidget()->window() == owner &&
+        top->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+// IceWM 3.3, when the dialog goes, gives the keyboard to the most recent window of the owner
+// that is left, the floating toolbar; the toolbar takes no input (its hints say so), and IceWM
+// leaves the keyboard with no window at all: _NET_ACTIVE_WINDOW 0, no shortcut or access key
+// works until a click. Openbox and xfwm4 go on to the owner. Asking for the owner's activation
+// as the dialog closes (Qt sends _NET_ACTIVE_WINDOW with the time of the user's last input) is
+// what a pager does, and harmless where the window manager activates the owner anyway.
+void takeKeyboardBackAfterDialog(QWidget* owner) {
+  if (!owner || !owner->isVisible() || !workaroundOn(Workaround::KeyboardAfterDialog) ||
+      !showsWindowWithoutKeyboard(owner))
+    return;
+  owner->activateWindow();
 }
 
 // A dialog without a parent widget is, for the window system, a window of its own: nothing

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "modal_owner.h"
 #include "platform/qt/core/core.h"
@@ -37,7 +38,9 @@ void runModal(Window* window, QDialog* dialog) {
       Close(keep);
     return;
   }
+  QPointer<QWidget> owner = modalOwner();
   dialog->exec();
+  takeKeyboardBackAfterDialog(owner);
 }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {

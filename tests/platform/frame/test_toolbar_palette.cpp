@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <utility>
 
 #include "app/w_quorvenda_frame.h"
 #include "platform/qt/testing.h"
@@ -39,7 +40,7 @@ void verifyDocked(qvtest::Session& s, int alignment) {
   QCOMPARE(s.mainWindow()->toolBarArea(s.toolbar()), kAreas[alignment]);
   QVERIFY(s.toolbar()->window() == s.mainWindow());
   QVERIFY(s.toolbar()->isVisible());
-  QVERIFY(!chromeOf(s)->floatingWindow()->isVisible());
+  QVERIFY(!chromeOf(s)->floatingWindow() || !chromeOf(s)->floatingWindow()->isVisible());
   QVERIFY(s.frame()->toolbarvisible.get().isTrue());
 }
 
@@ -205,6 +206,72 @@ class TestToolbarPalette : public QObject {
     QVERIFY(!s.toolbar()->isHidden());
     QVERIFY(s.frame()->toolbarvisible.get().isTrue());
     QCOMPARE(alignmentOf(s), int(rt::AlignAtTop));
+    QVERIFY(s.errors.empty());
+  }
+
+  // The toolbar's context menu, docked and floating: every place, the button options and the
+  // Toolbars dialog; what each entry does is what the frame's properties report after it.
+  void toolbarMenuMovesItAsTheDialogDoes_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("to");
+    const QString names[] = {"&Left", "&Top", "&Right", "&Bottom", "&Floating"};
+    for (int from : {int(rt::AlignAtTop), int(rt::Floating)})
+      for (int to = rt::AlignAtLeft; to <= rt::Floating; ++to)
+        QTest::addRow("%d to %d", from, to) << from << names[to] << to;
+  }
+  void toolbarMenuMovesItAsTheDialogDoes() {
+    QFETCH(int, from);
+    QFETCH(QString, entry);
+    QFETCH(int, to);
+    qvtest::Session s;
+    if (from == rt::Floating)
+      QVERIFY(floatToolbar(s));
+    std::unique_ptr<QMenu> menu(chromeOf(s)->toolbarMenu(nullptr));
+    QStringList texts;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator())
+        continue;
+      texts << a->text();
+      if (a->text() == entry)
+        chosen = a;
+      // The place it is at now is the one checked.
+      if (a->text() == QStringList{"&Left", "&Top", "&Right", "&Bottom", "&Floating"}.value(from))
+        QVERIFY(a->isChecked());
+    }
+    QCOMPARE(texts, QStringList({"MDI Application Toolbar", "&Left", "&Top", "&Right", "&Bottom",
+                                 "&Floating", "Show Te&xt", "Show &PowerTips", "&Toolbars..."}));
+    QVERIFY(chosen);
+    chosen->trigger();
+    qvtest::Session::settle();
+    if (to == rt::Floating) {
+      QCOMPARE(alignmentOf(s), int(rt::Floating));
+      QVERIFY(chromeOf(s)->floatingWindow()->isVisible());
+    } else {
+      verifyDocked(s, to);
+    }
+    QVERIFY(s.errors.empty());
+  }
+
+  // Its option entries set the application's toolbar options, as the dialog's boxes do.
+  void toolbarMenuSetsTheButtonOptions() {
+    qvtest::Session s;
+    QVERIFY(floatToolbar(s));
+    for (const char* text : {"Show Te&xt", "Show &PowerTips"}) {
+      std::unique_ptr<QMenu> menu(chromeOf(s)->toolbarMenu(nullptr));
+      const auto options = std::pair{rt::GetApplication()->toolbartext.get().isTrue(),
+                                     rt::GetApplication()->toolbartips.get().isTrue()};
+      for (QAction* a : menu->actions())
+        if (a->text() == QLatin1String(text))
+          a->trigger();
+      qvtest::Session::settle();
+      const auto now = std::pair{rt::GetApplication()->toolbartext.get().isTrue(),
+                                 rt::GetApplication()->toolbartips.get().isTrue()};
+      QCOMPARE(now.first, QLatin1String(text) == "Show Te&xt" ? !options.first : options.first);
+      QCOMPARE(now.second,
+               QLatin1String(text) == "Show &PowerTips" ? !options.second : options.second);
+    }
     QVERIFY(s.errors.empty());
   }
 

@@ -54,6 +54,10 @@ class FrameChrome : public QObject {
   // Button texts and tips follow the application's toolbar options.
   void applyToolbarOptions();
   static void applyToolbarOptionsEverywhere();
+  // The toolbar's context menu (frame_toolbar_menu.cpp), new, for the caller to free; and shown
+  // at `local` in `over` (the toolbar or its palette), freed when it closes.
+  QMenu* toolbarMenu(QWidget* parent);
+  void showToolbarMenu(QWidget* over, const QPoint& local);
 
   void setMicroHelp(const std::string& text);
   std::string microHelp() const;

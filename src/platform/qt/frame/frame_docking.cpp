@@ -72,6 +72,10 @@ void FrameChrome::floatOut() {
     QObject::connect(floating_, &ToolbarPalette::dockRequested, this, [this] { dockWhereItWas(); });
     QObject::connect(floating_, &ToolbarPalette::closed, this,
                      [this] { setToolbarVisible(false); });
+    // Its title bar offers the toolbar's context menu too (the toolbar offers its own).
+    floating_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(floating_, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& at) { showToolbarMenu(floating_, at); });
   }
   Ref<Application> app = GetApplication();
   floating_->setTitle(app.isValid() ? qs(app->toolbarframetitle) : QString());

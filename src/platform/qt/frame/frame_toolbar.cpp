@@ -40,6 +40,9 @@ void FrameChrome::setUpToolbar() {
   toolbar_->setFloatable(false);  // floating is the toolbar window's job, see floatOut()
   toolbar_->setMovable(true);
   toolbar_->installEventFilter(this);
+  toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(toolbar_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { showToolbarMenu(toolbar_, at); });
   // The context menu of the menu bar and the toolbar shows and hides the toolbar, as the
   // Toolbars dialog does.
   connect(toolbar_->toggleViewAction(), &QAction::triggered, this,

@@ -1,0 +1,110 @@
+// The toolbar's context menu, docked or floating: show or hide it, where it goes (an edge or
+// floating), button texts and tips, and the Toolbars dialog. Each entry goes the way the Toolbars
+// dialog goes (the frame's toolbar properties, the application's toolbar options, the menu item
+// that opens the dialog), so that what the properties report stays what is on screen.
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolBar>
+#include <vector>
+
+#include "frame_chrome.h"
+#include "platform/application.h"
+#include "platform/menu.h"
+#include "platform/qt/menus/menus.h"
+#include "platform/window.h"
+#include "toolbar_palette.h"
+
+namespace rt {
+
+namespace {
+
+// The item of `menu`'s tree that opens the Toolbars dialog, found by its class: its text may
+// be in any language.
+Menu* toolbarsItemOf(Menu* menu) {
+  std::vector<Menu*> stack;
+  if (menu)
+    stack.push_back(menu);
+  while (!stack.empty()) {
+    Menu* item = stack.back();
+    stack.pop_back();
+    if (item->className() == "m_toolbars")
+      return item;
+    for (Long i = UpperBound(item->item); i >= 1; i = i - 1)
+      if (Menu* child = item->item[i].read().peek())
+        stack.push_back(child);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QMenu* FrameChrome::toolbarMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  Window* frame = &frame_;
+  QAction* shown = menu->addAction(toolbar_->windowTitle());
+  shown->setCheckable(true);
+  shown->setChecked(toolbarVisible_);
+  connect(shown, &QAction::triggered, this, [frame](bool on) { frame->toolbarvisible = on; });
+  menu->addSeparator();
+  auto* places = new QActionGroup(menu);
+  const Integer now = alignment();
+  const struct {
+    const char* text;
+    int alignment;
+  } kPlaces[] = {{"&Left", AlignAtLeft},
+                 {"&Top", AlignAtTop},
+                 {"&Right", AlignAtRight},
+                 {"&Bottom", AlignAtBottom},
+                 {"&Floating", Floating}};
+  for (const auto& place : kPlaces) {
+    QAction* action = menu->addAction(QString::fromLatin1(place.text));
+    action->setCheckable(true);
+    action->setChecked(!now.isNull() && now.value() == place.alignment);
+    places->addAction(action);
+    const int to = place.alignment;
+    connect(action, &QAction::triggered, this, [frame, to] {
+      frame->toolbaralignment = Integer(to);
+      frame->toolbarvisible = true;
+    });
+  }
+  menu->addSeparator();
+  Ref<Application> app = GetApplication();
+  const struct {
+    const char* text;
+    Property<Boolean> Application::*option;
+  } kOptions[] = {{"Show Te&xt", &Application::toolbartext},
+                  {"Show &PowerTips", &Application::toolbartips}};
+  for (const auto& option : kOptions) {
+    QAction* action = menu->addAction(QString::fromLatin1(option.text));
+    action->setCheckable(true);
+    action->setChecked(app.isValid() && ((*app).*option.option).get().isTrue());
+    action->setEnabled(app.isValid());
+    const auto which = option.option;
+    connect(action, &QAction::triggered, this, [which](bool on) {
+      if (Ref<Application> a = GetApplication(); a.isValid())
+        ((*a).*which) = Boolean(on);
+    });
+  }
+  if (Menu* item = toolbarsItemOf(shown_.peek())) {
+    menu->addSeparator();
+    QAction* dialog = viewOf(item)->action;
+    QAction* entry = menu->addAction(dialog->text());
+    entry->setEnabled(dialog->isEnabled());
+    QPointer<QAction> target(dialog);
+    connect(entry, &QAction::triggered, this, [target] {
+      if (target)
+        target->trigger();
+    });
+  }
+  return menu;
+}
+
+void FrameChrome::showToolbarMenu(QWidget* over, const QPoint& local) {
+  QMenu* menu = toolbarMenu(over);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(over->mapToGlobal(local));
+}
+
+}  // namespace rt

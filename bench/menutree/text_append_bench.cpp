@@ -2,7 +2,8 @@
 // press adds the menu's 46 labels one line at a time (each addition sets the box's text to the
 // old text and one more line). Against a bare QPlainTextEdit holding the same text, to which the
 // same 46 lines are appended at the end. Both run in the same process, interleaved, and the
-// ratio ours/bare of the medians is printed (goal: one press under a second at 2 MB).
+// ratio ours/bare of the medians is printed (goals: at most 2 times the bare edit at every size,
+// and one press under a second at 2 MB).
 //
 //   qv_text_append_bench [MEGABYTES [REPETITIONS]]     (default 2 and 5)
 
@@ -108,7 +109,9 @@ int main(int argc, char** argv) {
               static_cast<long long>(labels.size()), repetitions);
   std::printf("  ours, one press of \"none\":               %9.1f ms\n", ours);
   std::printf("  bare QPlainTextEdit, same lines appended:  %9.1f ms\n", base);
-  std::printf("  ratio ours/bare:                           %9.2f\n", ours / std::max(base, 1e-3));
+  const double ratio = ours / std::max(base, 1e-3);
+  std::printf("  ratio ours/bare:                           %9.2f   (goal at most 2.00: %s)\n",
+              ratio, ratio <= 2.0 ? "met" : "NOT met");
   std::printf("  goal, one press under 1000 ms:             %s\n", ours < 1000 ? "met" : "NOT met");
   if (!correct)
     std::printf("  the text after a press is not the old text and the labels\n");

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/qt/controls/controls.h"
@@ -444,6 +446,9 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
   // where that is what the box would give; else it is shown at once and read from the box.
   struct Pending {
     std::optional<std::string> text;
+    // How much of `text` is known to read back as set: a script adding lines has only the new
+    // line checked on each read, and a text that extends the waiting one takes only its tail.
+    std::size_t checked = 0;
     bool shown = false;  // a text went into the box since the last announcement
   };
   auto pending = std::make_shared<Pending>();
@@ -457,9 +462,19 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
         if (!guard)
           return;
         const bool queued = pending->text.has_value();
-        pending->text = v.str();
-        if (queued)
+        if (queued) {
+          std::string& waiting = *pending->text;
+          const std::string& next = v.str();
+          if (next.size() >= waiting.size() && next.compare(0, waiting.size(), waiting) == 0) {
+            waiting.append(next, waiting.size());
+          } else {
+            waiting = next;
+            pending->checked = 0;
+          }
           return;
+        }
+        pending->text = v.str();
+        pending->checked = 0;
         QMetaObject::invokeMethod(
             guard,
             [guard, pending, show] {
@@ -477,8 +492,15 @@ std::unique_ptr<ControlView> MultiLineEdit::makeView() {
         if (!guard)
           return text.stored();
         if (pending->text) {
-          if (TextEdit::readsBackAsSet(*pending->text))
-            return String(*pending->text);
+          const std::string& waiting = *pending->text;
+          if (TextEdit::readsBackAsSet(std::string_view(waiting).substr(pending->checked))) {
+            pending->checked = waiting.size();
+            // Read to be added to, as a rule: room for a few lines more saves growing it at once.
+            std::string copy;
+            copy.reserve(waiting.size() + 256);
+            copy.append(waiting);
+            return String(std::move(copy));
+          }
           show(guard.data(), *pending);
         }
         return String(guard->text());

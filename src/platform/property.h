@@ -22,6 +22,12 @@ class Property {
       write_(value_);
     return *this;
   }
+  Property& operator=(T&& value) {
+    value_ = std::move(value);
+    if (write_)
+      write_(value_);
+    return *this;
+  }
   Property& operator=(const Property& other) { return *this = other.get(); }
 
   // The window layer attaches here; `write` is called on every assignment, `read` replaces the

@@ -117,6 +117,13 @@ class String {
       return String();
     return String(a.str() + b.str());
   }
+  // A sum built step by step (a + b + c) grows its first part in place.
+  friend String operator+(String&& a, const String& b) {
+    if (a.isNull() || b.isNull())
+      return String();
+    a.value_->append(b.str());
+    return std::move(a);
+  }
   friend bool operator==(const String& a, const String& b) {
     return !a.isNull() && !b.isNull() && a.str() == b.str();
   }

@@ -18,6 +18,7 @@
 #include "menutree/fill_tree_with_menu.h"
 #include "menutree/w_menutree.h"
 #include "menutree_fixtures.h"
+#include "platform/qt/controls/text_edit.h"
 #include "platform/qt/testing.h"
 #include "support/test_support.h"
 
@@ -125,6 +126,43 @@ class TestMenuTreeWindow : public QObject {
     QCOMPARE(changes.count(), 1);
     QCOMPARE(editOf(w)->toPlainText(), QString("A\nB\nA1\nA2\nB1\nB1a\n"));
     QVERIFY(s.errors.empty());
+  }
+
+  // While the box has yet to take a text, reading it gives what the box will give once it has:
+  // after a text already read, whether the new one extends it or not.
+  void aTextWaitingForTheBoxReadsBackAsTheBoxWillGiveIt_data() {
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    const auto row = [](const char* name, QByteArray first, QByteArray second) {
+      QTest::newRow(name) << first << second;
+    };
+    row("a line added", "a\r\n", "a\r\n\xe6\xad\x8c\r\n");
+    row("malformed UTF-8 added", "a\r\n", "a\r\n\xe6\xad");
+    row("a lone line feed added", "a\r\n", "a\r\nb\nc");
+    row("a CR LF split over two texts", "a\r", "a\r\n");
+    row("a no-break space added", "a", "a\xc2\xa0");
+    row("the start changed", "ab\r\n",
+        "\xc2\xa0"
+        "abcd");
+    row("malformed from the start", "\xff", "\xff\r\n");
+    row("shorter", "ab\r\ncd", "a\x80");
+  }
+  void aTextWaitingForTheBoxReadsBackAsTheBoxWillGiveIt() {
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    qvtest::Session s;
+    openMenuTree(s);
+    rt::Ref<w_menutree> w = global::w_menutree;
+    w->mle_1->text = rt::String(first.toStdString());
+    (void)w->mle_1->text.get();
+    w->mle_1->text = rt::String(second.toStdString());
+    const std::string waiting = w->mle_1->text.get().str();
+    qvtest::Session::settle();
+    const std::string shown = w->mle_1->text.get().str();
+    QCOMPARE(QByteArray::fromStdString(waiting), QByteArray::fromStdString(shown));
+    rt::TextEdit whole;
+    whole.setText(second.toStdString());
+    QCOMPARE(QByteArray::fromStdString(shown), QByteArray::fromStdString(whole.text()));
   }
 
   void aPressListsTheWorkedExampleOnSixLines() {

@@ -147,6 +147,69 @@ class TestTextEdit : public QObject {
     QCOMPARE(QString::fromStdString(edit.text()), QString::fromStdString(whole.text()));
   }
 
+  // Whatever a script sets, a text said to read back as set is what the edit gives back once it
+  // holds it; a text made of two such texts is one too. Bytes, not characters: a script's text
+  // may hold malformed UTF-8.
+  void readsBackAsSetWhereTheEditGivesItBack_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("asSet");
+    const auto row = [](const char* name, QByteArray text, bool asSet) {
+      QTest::newRow(name) << text << asSet;
+    };
+    row("empty", "", true);
+    row("lines with CR LF", "a\r\nb\r\n", true);
+    row("two and three byte characters", "\xc3\xa9 \xe6\xad\x8c\xe6\x9b\xb2\r\n", true);
+    row("four byte character", "\xf0\x9f\x98\x80", true);
+    row("a replacement character as such", "\xef\xbf\xbd", true);
+    row("a lone LF", "a\nb", false);
+    row("a lone CR", "a\rb", false);
+    row("a CR at the end", "a\r", false);
+    row("LF CR", "a\n\rb", false);
+    row("a no-break space",
+        "a\xc2\xa0"
+        "b",
+        false);
+    row("a line separator", "a\xe2\x80\xa8", false);
+    row("a paragraph separator", "a\xe2\x80\xa9", false);
+    row("a frame mark", "\xef\xb7\x90", false);
+    row("a stray continuation byte",
+        "a\x80"
+        "b",
+        false);
+    row("a sequence cut short", "a\xe6\xad", false);
+    row("a sequence cut short by ASCII",
+        "\xe6\xad"
+        "b",
+        false);
+    row("an overlong slash", "\xc0\xaf", false);
+    row("an overlong three byte form", "\xe0\x80\xaf", false);
+    row("a surrogate", "\xed\xa0\x80", false);
+    row("past U+10FFFF", "\xf4\x90\x80\x80", false);
+    row("a byte never in UTF-8", "\xff", false);
+  }
+  void readsBackAsSetWhereTheEditGivesItBack() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, asSet);
+    const std::string set = text.toStdString();
+    QCOMPARE(rt::TextEdit::readsBackAsSet(set), asSet);
+    rt::TextEdit edit;
+    edit.setText(set);
+    if (asSet)
+      QCOMPARE(QByteArray::fromStdString(edit.text()), text);
+    // After a text that reads back as set, and before one.
+    for (const std::string& other : {std::string("x\r\n"), std::string("\xe6\xad\x8c")}) {
+      for (const std::string& whole : {other + set, set + other}) {
+        QCOMPARE(rt::TextEdit::readsBackAsSet(whole), asSet);
+        rt::TextEdit box;
+        box.setText(whole);
+        QCOMPARE(box.text() == whole, asSet);
+        // What the edit gives back is what its document holds.
+        QCOMPARE(QByteArray::fromStdString(box.text()),
+                 box.toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toUtf8());
+      }
+    }
+  }
+
   void aReadOnlyEditTakesNothing() {
     rt::TextEdit edit;
     edit.setReadOnly(true);

@@ -13,24 +13,6 @@ namespace rt {
 
 namespace {
 
-// Whether `tail`, added to a text read back from the edit, reads back unchanged: its line
-// breaks are all CR LF and it holds no character the document stores as a break or reads back
-// as another (a lone CR or LF, the Unicode separators, a no-break space).
-bool readsBackUnchanged(const QString& tail) {
-  for (qsizetype i = 0; i < tail.size(); ++i) {
-    const char16_t c = tail[i].unicode();
-    if (c == u'\r') {
-      if (i + 1 >= tail.size() || tail[i + 1] != u'\n')
-        return false;
-      ++i;
-    } else if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator ||
-               c == QChar::Nbsp || c == 0xfdd0 || c == 0xfdd1) {
-      return false;
-    }
-  }
-  return true;
-}
-
 QString toParagraphs(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
@@ -87,9 +69,10 @@ void TextEdit::setText(const std::string& text) {
       shownKnown_ && text.size() > current.size() && text.compare(0, current.size(), current) == 0;
   settingText_ = true;
   if (extends) {
-    const QString tail = qs(text.substr(current.size()));
-    appendInPlace(toParagraphs(tail));
-    shownKnown_ = readsBackUnchanged(tail);
+    const std::string_view tail = std::string_view(text).substr(current.size());
+    appendInPlace(toParagraphs(qs(std::string(tail))));
+    // A tail the document keeps otherwise (a lone line break, malformed UTF-8) is read from it.
+    shownKnown_ = readsBackAsSet(tail);
     if (shownKnown_)
       shown_ = text;
   } else {
@@ -100,8 +83,54 @@ void TextEdit::setText(const std::string& text) {
   settingText_ = false;
 }
 
-bool TextEdit::readsBackAsSet(const std::string& text) {
-  return readsBackUnchanged(qs(text));
+bool TextEdit::readsBackAsSet(std::string_view text) {
+  // On the UTF-8 bytes, without converting. Its line breaks are all CR LF and it holds no
+  // character the document stores as a break or reads back as another (a lone CR or LF, the
+  // Unicode separators, a no-break space, the frame marks); its UTF-8 is well-formed (the edit
+  // takes a malformed sequence as U+FFFD and reads that back).
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  const auto continuation = [&](std::size_t at, unsigned char low = 0x80,
+                                unsigned char high = 0xbf) {
+    return at < size && bytes[at] >= low && bytes[at] <= high;
+  };
+  for (std::size_t i = 0; i < size;) {
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      if (lead == '\r') {
+        if (i + 1 >= size || bytes[i + 1] != '\n')
+          return false;
+        i += 2;
+      } else if (lead == '\n') {
+        return false;
+      } else {
+        ++i;
+      }
+    } else if (lead >= 0xc2 && lead <= 0xdf) {
+      if (!continuation(i + 1) || (lead == 0xc2 && bytes[i + 1] == 0xa0))  // U+00A0
+        return false;
+      i += 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+      const unsigned char low = lead == 0xe0 ? 0xa0 : 0x80;   // no overlong form
+      const unsigned char high = lead == 0xed ? 0x9f : 0xbf;  // no surrogate
+      if (!continuation(i + 1, low, high) || !continuation(i + 2))
+        return false;
+      const char32_t c = (char32_t(lead & 0x0f) << 12) | (char32_t(bytes[i + 1] & 0x3f) << 6) |
+                         char32_t(bytes[i + 2] & 0x3f);
+      if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == 0xfdd0 || c == 0xfdd1)
+        return false;
+      i += 3;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+      const unsigned char low = lead == 0xf0 ? 0x90 : 0x80;   // no overlong form
+      const unsigned char high = lead == 0xf4 ? 0x8f : 0xbf;  // nothing past U+10FFFF
+      if (!continuation(i + 1, low, high) || !continuation(i + 2) || !continuation(i + 3))
+        return false;
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 QString TextEdit::pastedText(const QMimeData* source) {

@@ -21,6 +21,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QMimeData;
 
@@ -38,8 +39,9 @@ class TextEdit : public QPlainTextEdit {
   void setText(const std::string& text);
 
   // Whether `text`, once set, reads back exactly as it was set (CR LF between lines, none of
-  // the characters the document keeps otherwise).
-  static bool readsBackAsSet(const std::string& text);
+  // the characters the document keeps otherwise, well-formed UTF-8). A text made of two that
+  // each read back as set reads back as set.
+  static bool readsBackAsSet(std::string_view text);
 
   // The plain text a payload brings, with line breaks as the edit keeps them; empty when it
   // brings none (no payload, no text, a picture).

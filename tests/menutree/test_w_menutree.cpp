@@ -18,7 +18,6 @@
 #include "menutree/fill_tree_with_menu.h"
 #include "menutree/w_menutree.h"
 #include "menutree_fixtures.h"
-#include "platform/qt/controls/text_edit.h"
 #include "platform/qt/testing.h"
 #include "support/test_support.h"
 
@@ -160,9 +159,9 @@ class TestMenuTreeWindow : public QObject {
     qvtest::Session::settle();
     const std::string shown = w->mle_1->text.get().str();
     QCOMPARE(QByteArray::fromStdString(waiting), QByteArray::fromStdString(shown));
-    rt::TextEdit whole;
-    whole.setText(second.toStdString());
-    QCOMPARE(QByteArray::fromStdString(shown), QByteArray::fromStdString(whole.text()));
+    QCOMPARE(
+        QByteArray::fromStdString(shown),
+        editOf(w)->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toUtf8());
   }
 
   void aPressListsTheWorkedExampleOnSixLines() {

@@ -98,8 +98,15 @@ class Compositor:
 
     def client_env(self) -> dict:
         """The environment of a Qt program that is to run on this compositor only."""
-        return {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": self.socket,
-                "XDG_RUNTIME_DIR": self.runtime, "XDG_SESSION_TYPE": "wayland", "DISPLAY": ""}
+        env = {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": self.socket,
+               "XDG_RUNTIME_DIR": self.runtime, "XDG_SESSION_TYPE": "wayland", "DISPLAY": ""}
+        asan = os.environ.get("ASAN_OPTIONS")
+        if asan is not None:
+            # Under the sanitizer, allocation stacks taken through the unwind tables: the Wayland
+            # libraries keep no frame pointers, so the fast unwinder stops at their first frame
+            # and a leak of theirs could not be matched by its library in lsan.supp.
+            env["ASAN_OPTIONS"] = asan + ":fast_unwind_on_malloc=0"
+        return env
 
     def report(self, lines: int = 40) -> None:
         """Says whether weston is still up and what it logged last, so that a test that fails

@@ -1183,7 +1183,11 @@ class RandomUser {
       // once that has run.
       QTest::qWait(300);
       qvtest::Session::settle();
+      const int before = toolbar_.alignment;
       toolbar_.alignment = frame_->toolbaralignment.get().value();
+      // Let go inside the client area it floats, and remembers the edge it was dragged from.
+      if (toolbar_.alignment == rt::Floating && before != rt::Floating)
+        toolbar_.dockedLast = before;
       noteMore(QString("(alignment %1)").arg(toolbar_.alignment));
     }
     return windowsKept;

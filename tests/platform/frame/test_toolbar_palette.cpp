@@ -254,6 +254,34 @@ class TestToolbarPalette : public QObject {
     QVERIFY(s.errors.empty());
   }
 
+  // The docked toolbar dragged by its handle: let go inside the client area it floats, as
+  // choosing Floating floats it; let go on an edge it docks there, as Qt's toolbar does.
+  void draggedIntoTheClientAreaItFloats_data() {
+    QTest::addColumn<int>("droppedNear");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("the middle") << -1 << int(rt::Floating);
+    QTest::newRow("the top edge") << int(rt::AlignAtTop) << int(rt::AlignAtTop);
+  }
+  void draggedIntoTheClientAreaItFloats() {
+    QFETCH(int, droppedNear);
+    QFETCH(int, expected);
+    qvtest::Session s;
+    QToolBar* bar = s.toolbar();
+    const QPoint handle(3, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, handle);
+    const QPoint drop = bar->mapFromGlobal(nearEdge(s, droppedNear));
+    QTest::mouseMove(bar, (handle + drop) / 2);
+    QTest::mouseMove(bar, drop);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, drop);
+    qvtest::Session::settle();
+    QCOMPARE(alignmentOf(s), expected);
+    if (expected == rt::Floating)
+      QVERIFY(chromeOf(s)->floatingWindow() && chromeOf(s)->floatingWindow()->isVisible());
+    else
+      verifyDocked(s, expected);
+    QVERIFY(s.errors.empty());
+  }
+
   // Its option entries set the application's toolbar options, as the dialog's boxes do.
   void toolbarMenuSetsTheButtonOptions() {
     qvtest::Session s;

@@ -82,6 +82,8 @@ class FrameChrome : public QObject {
   void rebuildWindowList(QMenu* menu);
   void dock(Qt::ToolBarArea area);
   void floatOut();
+  // A drag of the docked toolbar let go inside the client area floats it (frame_toolbar.cpp).
+  void followToolbarDrag(QEvent* event);
 
   Window& frame_;
   QPointer<QMainWindow> main_;
@@ -106,6 +108,8 @@ class FrameChrome : public QObject {
   QPointer<QAction> rightEdge_;  // puts the titles after it at the right edge
   Qt::ToolBarArea dockedLast_ = Qt::TopToolBarArea;
   bool floatingNow_ = false;
+  QPoint dragFrom_;  // where a press on the docked toolbar was, while the button is down
+  Qt::ToolBarArea dragArea_ = Qt::TopToolBarArea;  // and where it was docked then
   bool toolbarVisible_ = true;
 };
 

@@ -4,8 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 #include <vector>
 
 #include "frame_chrome.h"
@@ -123,12 +126,52 @@ bool FrameChrome::toolbarIntact() const {
 }
 
 bool FrameChrome::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == toolbar_.data() && !floatingNow_)
+    followToolbarDrag(event);
   if (event->type() == QEvent::ToolTip) {
     Ref<Application> app = GetApplication();
     if (app.isValid() && !app->toolbartips.get().isTrue())
       return true;  // tips are off
   }
   return QObject::eventFilter(watched, event);
+}
+
+void FrameChrome::followToolbarDrag(QEvent* event) {
+  // Qt's toolbar, dragged by its handle, docks on the edges only and snaps back from anywhere
+  // else (it is not floatable: floating is the palette's job). Let go well inside the client
+  // area, it floats there, as choosing Floating floats it.
+  if (event->type() == QEvent::MouseButtonPress) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    dragFrom_ = press->button() == Qt::LeftButton ? press->globalPosition().toPoint() : QPoint();
+    // Qt's drag docks it on the edges it passes over: it floats from where it was taken.
+    dragArea_ = main_ ? main_->toolBarArea(toolbar_) : Qt::TopToolBarArea;
+    return;
+  }
+  if (event->type() != QEvent::MouseButtonRelease || dragFrom_.isNull())
+    return;
+  auto* release = static_cast<QMouseEvent*>(event);
+  const QPoint from = std::exchange(dragFrom_, QPoint());
+  const QPoint to = release->globalPosition().toPoint();
+  if (release->button() != Qt::LeftButton ||
+      (to - from).manhattanLength() < QApplication::startDragDistance() * 2 || !mdi_ ||
+      !mdi_->rect().contains(mdi_->mapFromGlobal(to)) || edgeAt(to) != Qt::NoToolBarArea)
+    return;
+  Window* frame = &frame_;
+  QPointer<FrameChrome> self(this);
+  const Qt::ToolBarArea takenFrom = dragArea_;
+  // After Qt has ended its own drag (it puts the toolbar back first).
+  QMetaObject::invokeMethod(
+      this,
+      [self, frame, to, takenFrom] {
+        if (!self || self->floatingNow_)
+          return;
+        frame->toolbaralignment = Integer(Floating);
+        self->dockedLast_ = takenFrom;
+        frame->toolbarvisible = true;
+        if (self->floating_)
+          self->floating_->moveOnScreen(to - QPoint(self->floating_->width() / 2, 4));
+      },
+      Qt::QueuedConnection);
 }
 
 void FrameChrome::applyToolbarOptions() {

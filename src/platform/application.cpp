@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <new>
+
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -38,8 +40,14 @@ class QtApplication final : public QApplication {
  public:
   using QApplication::QApplication;
 
+  // The boundary of every event's dispatch: memory that ran out in a handler ends the program
+  // here, before the exception unwinds through Qt's code, which is not exception-safe.
   bool notify(QObject* receiver, QEvent* event) override {
-    return KeyPath::beforeFilters(receiver, event) || QApplication::notify(receiver, event);
+    try {
+      return KeyPath::beforeFilters(receiver, event) || QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+      endForWantOfMemory("memory ran out handling an event");
+    }
   }
 };
 
@@ -66,6 +74,7 @@ int runApplication(const std::function<Application*()>& make) {
   static char name[] = "quorvenda";
   static char* argv[] = {name, nullptr};
   prepareStandardError();
+  endWhenMemoryRunsOut();
   fitAddressSpaceLimit();
   desktop().leaveOutSilentBuses();
   QtApplication qt(argc, argv);

@@ -1,5 +1,6 @@
 #include "platform/runtime_error.h"
 
+#include <new>
 #include <vector>
 
 #include "platform/qt/core/core.h"
@@ -63,6 +64,9 @@ bool runScript(const std::string& object, const std::string& event,
   } catch (const RuntimeError& error) {
     reportRuntimeError(error);
     return false;
+  } catch (const std::bad_alloc&) {
+    // Not a runtime error the script could go on from: said, and the program ends (status 1).
+    endForWantOfMemory("memory ran out in a script");
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/qt/controls/control_view.h"
 #include "platform/qt/controls/text_edit.h"
 #include "platform/qt/controls/treeview_counters.h"
+#include "platform/qt/core/address_space.h"
 #include "platform/qt/core/anchor_pool.h"
 #include "platform/qt/core/application_hooks.h"
 #include "platform/qt/core/error_report.h"

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "standard_error.h"
 
@@ -46,6 +48,40 @@ void endForWantOfMemory(const char* what) {
     say(": not enough memory: ending\n");
   }
   _exit(1);
+}
+
+namespace {
+
+void onAllocationFailed() {
+  endForWantOfMemory("an allocation failed");
+}
+
+// Qt is not exception-safe: an exception that leaves an event handler leaves Qt's state as it
+// was mid-way, and Qt's event loop catches it only to warn and throw it on. Memory that runs
+// out is said and ends the program; anything else uncaught is said, then ends it as before.
+[[noreturn]] void onUncaught() {
+  const auto say = [](const char* text) { writeToStandardError(text, std::strlen(text)); };
+  if (const std::exception_ptr uncaught = std::current_exception()) {
+    try {
+      std::rethrow_exception(uncaught);
+    } catch (const std::bad_alloc&) {
+      endForWantOfMemory("memory ran out");
+    } catch (const std::exception& error) {
+      say("quorvenda: uncaught exception: ");
+      say(error.what());
+      say("\n");
+    } catch (...) {
+      say("quorvenda: uncaught exception\n");
+    }
+  }
+  std::abort();
+}
+
+}  // namespace
+
+void endWhenMemoryRunsOut() {
+  std::set_new_handler(onAllocationFailed);
+  std::set_terminate(onUncaught);
 }
 
 // The program itself needs about 150 MB of address space: its libraries and fonts (110 MB)

@@ -17,4 +17,9 @@ bool addressSpaceLimited();
 // for what could not start. Safe inside a signal handler.
 [[noreturn]] void endForWantOfMemory(const char* what);
 
+// Makes memory that runs out end the program as endForWantOfMemory does, wherever it runs
+// out: an allocation that fails, and a std::bad_alloc that nothing catches (on any thread).
+// First thing in the program, after standard error is prepared.
+void endWhenMemoryRunsOut();
+
 }  // namespace rt

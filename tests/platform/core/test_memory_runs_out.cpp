@@ -1,0 +1,124 @@
+// Memory that runs out ends the program with status 1, saying so on standard error, wherever it
+// runs out: never an abort. Each case runs in a process of its own (this binary, started again
+// with the case's name), as the program runs: standard error prepared, the handlers installed.
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/qt/testing.h"
+#include "platform/runtime_error.h"
+
+namespace {
+
+constexpr const char* kCase = "QV_MEMORY_CASE";
+
+bool underSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+// The cases, run in the child. Each either ends the process or returns.
+void runCase(const QByteArray& name, QApplication& app) {
+  if (name == "event") {
+    QTimer::singleShot(0, [] { throw std::bad_alloc(); });
+    app.exec();
+  } else if (name == "script") {
+    rt::runScript("w_sheet", "clicked", [] { throw std::bad_alloc(); });
+  } else if (name == "thread") {
+    std::thread([] { throw std::bad_alloc(); }).join();
+  } else if (name == "allocation") {
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    // Room for what runs, none for a gigabyte more.
+    limit.rlim_cur = size_t{512} << 20;
+    setrlimit(RLIMIT_AS, &limit);
+    volatile std::size_t size = std::size_t{1} << 30;
+    char* block = new char[size];
+    block[0] = 1;
+    delete[] block;
+  } else if (name == "other") {
+    throw std::logic_error("a fault of the program's own");
+  }
+}
+
+struct Outcome {
+  int status = -1;
+  bool crashed = false;
+  QByteArray said;
+};
+
+Outcome runChild(const char* name) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kCase, name);
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::SeparateChannels);
+  child.start(QCoreApplication::applicationFilePath(), {});
+  Outcome outcome;
+  if (!child.waitForFinished(20000)) {
+    child.kill();
+    child.waitForFinished();
+    outcome.said = "(did not end)";
+    return outcome;
+  }
+  outcome.crashed = child.exitStatus() == QProcess::CrashExit;
+  outcome.status = child.exitCode();
+  outcome.said = child.readAllStandardError();
+  return outcome;
+}
+
+}  // namespace
+
+class TestMemoryRunsOut : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void endsWithStatusOneSayingWhy_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("thrown by an event handler in the event loop") << QByteArray("event");
+    QTest::newRow("thrown by a script") << QByteArray("script");
+    QTest::newRow("thrown on a thread of its own") << QByteArray("thread");
+    if (!underSanitizer())  // the sanitizer's allocator reports and aborts on its own
+      QTest::newRow("an allocation that fails") << QByteArray("allocation");
+  }
+  void endsWithStatusOneSayingWhy() {
+    QFETCH(QByteArray, name);
+    const Outcome outcome = runChild(name.constData());
+    QVERIFY2(!outcome.crashed, outcome.said.constData());
+    QCOMPARE(outcome.status, 1);
+    QVERIFY2(outcome.said.contains("not enough memory"), outcome.said.constData());
+  }
+
+  // Another exception nobody catches is a fault of the program: said, and still an abort.
+  void anotherUncaughtExceptionIsSaidAndAborts() {
+    const Outcome outcome = runChild("other");
+    QVERIFY(outcome.crashed);
+    QVERIFY2(outcome.said.contains("a fault of the program's own"), outcome.said.constData());
+    QVERIFY(!outcome.said.contains("not enough memory"));
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (const QByteArray name = qgetenv(kCase); !name.isEmpty()) {
+    rt::prepareStandardError();
+    rt::endWhenMemoryRunsOut();
+    runCase(name, app);
+    return 0;
+  }
+  TestMemoryRunsOut test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_memory_runs_out.moc"

@@ -28,6 +28,8 @@ bool underSanitizer() {
 #endif
 }
 
+char* volatile kept = nullptr;
+
 // The cases, run in the child. Each either ends the process or returns.
 void runCase(const QByteArray& name, QApplication& app) {
   if (name == "event") {
@@ -44,9 +46,8 @@ void runCase(const QByteArray& name, QApplication& app) {
     limit.rlim_cur = size_t{512} << 20;
     setrlimit(RLIMIT_AS, &limit);
     volatile std::size_t size = std::size_t{1} << 30;
-    char* block = new char[size];
-    block[0] = 1;
-    delete[] block;
+    kept = new char[size];  // kept where the compiler cannot leave the allocation out
+    kept[0] = 1;
   } else if (name == "other") {
     throw std::logic_error("a fault of the program's own");
   }

@@ -3,12 +3,15 @@
 // with the case's name), as the program runs: standard error prepared, the handlers installed.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -30,6 +33,13 @@ bool underSanitizer() {
 
 char* volatile kept = nullptr;
 
+std::size_t addressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
 // The cases, run in the child. Each either ends the process or returns.
 void runCase(const QByteArray& name, QApplication& app) {
   if (name == "event") {
@@ -48,6 +58,14 @@ void runCase(const QByteArray& name, QApplication& app) {
     volatile std::size_t size = std::size_t{1} << 30;
     kept = new char[size];  // kept where the compiler cannot leave the allocation out
     kept[0] = 1;
+  } else if (name == "crash, the space full" || name == "crash, room left") {
+    const bool full = name == "crash, the space full";
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = addressSpaceInUse() + (full ? std::size_t{8} << 20 : std::size_t{1} << 30);
+    setrlimit(RLIMIT_AS, &limit);
+    rt::fitAddressSpaceLimit();
+    std::raise(SIGSEGV);
   } else if (name == "other") {
     throw std::logic_error("a fault of the program's own");
   }
@@ -90,8 +108,12 @@ class TestMemoryRunsOut : public QObject {
     QTest::newRow("thrown by an event handler in the event loop") << QByteArray("event");
     QTest::newRow("thrown by a script") << QByteArray("script");
     QTest::newRow("thrown on a thread of its own") << QByteArray("thread");
-    if (!underSanitizer())  // the sanitizer's allocator reports and aborts on its own
+    // (The sanitizers' own reservations of address space do not fit a limit.)
+    if (!underSanitizer()) {
       QTest::newRow("an allocation that fails") << QByteArray("allocation");
+      // A library that did not check an allocation that failed, under a limit.
+      QTest::newRow("a crash with the address space full") << QByteArray("crash, the space full");
+    }
   }
   void endsWithStatusOneSayingWhy() {
     QFETCH(QByteArray, name);
@@ -99,6 +121,15 @@ class TestMemoryRunsOut : public QObject {
     QVERIFY2(!outcome.crashed, outcome.said.constData());
     QCOMPARE(outcome.status, 1);
     QVERIFY2(outcome.said.contains("not enough memory"), outcome.said.constData());
+  }
+
+  // Under a limit with room left, a crash is a crash of the program's: not said as memory.
+  void aCrashWithRoomLeftStaysACrash() {
+    if (underSanitizer())
+      QSKIP("the sanitizers' reservations do not fit a limit");
+    const Outcome outcome = runChild("crash, room left");
+    QVERIFY(outcome.crashed);
+    QVERIFY(!outcome.said.contains("not enough memory"));
   }
 
   // Another exception nobody catches is a fault of the program: said, and still an abort.

@@ -1,11 +1,13 @@
 #include "address_space.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -19,6 +21,53 @@ namespace {
 // Enough for every thread of Qt's and the program's (the X connection's reader, D-Bus, the
 // painting threads, a call to the print server).
 constexpr size_t kThreadStack = size_t{1} << 20;
+// A crash under the limit with less room than this left is taken for an allocation that failed
+// and that the library asking for it did not check.
+constexpr size_t kRoomLeftWhenShort = size_t{32} << 20;
+
+// Room for the crash handler when the stack itself could not grow.
+alignas(16) char crashStack[64 * 1024];
+
+// The address space in use, from /proc/self/statm; 0 when it cannot be read. Async-signal-safe.
+size_t addressSpaceInUse() {
+  const int file = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (file < 0)
+    return 0;
+  char text[64];
+  const ssize_t length = read(file, text, sizeof text - 1);
+  close(file);
+  size_t pages = 0;
+  for (ssize_t i = 0; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
+    pages = pages * 10 + static_cast<size_t>(text[i] - '0');
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Libraries under Qt do not all check what they allocate: fontconfig, short of memory while
+// Qt loads a font, reads through the null it got (seen under a 96 MB limit with Qt 6.11.2).
+// Under a limit, a crash with the address space all but full is said as want of memory; any
+// other crash stays a crash.
+void onCrashUnderLimit(int signal) {
+  rlimit limit{};
+  const size_t inUse = addressSpaceInUse();
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && inUse > 0 &&
+      inUse + kRoomLeftWhenShort > limit.rlim_cur)
+    endForWantOfMemory("a library failed");
+  std::raise(signal);  // the handler is reset: the crash goes on as it came, once this returns
+}
+
+void sayCrashesForWantOfMemory() {
+  stack_t stack{};
+  stack.ss_sp = crashStack;
+  stack.ss_size = sizeof crashStack;
+  sigaltstack(&stack, nullptr);
+  struct sigaction action {};
+  action.sa_handler = onCrashUnderLimit;
+  action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGSEGV, &action, nullptr);
+  sigaction(SIGBUS, &action, nullptr);
+}
+
 }  // namespace
 
 bool addressSpaceLimited() {
@@ -93,7 +142,8 @@ void endWhenMemoryRunsOut() {
 // mapped ("failed to mmap segment from X server") and the frame stayed black. Under a limit,
 // then, one arena serves every thread and a thread's stack is 1 MB; and the window's image is
 // the program's own memory rather than a segment shared with the X server, which Qt maps
-// anew at each resize of a window (QT_XCB_NO_MITSHM, Qt 6.4 and later).
+// anew at each resize of a window (QT_XCB_NO_MITSHM, Qt 6.4 and later). A crash with the
+// space all but full is said as want of memory (onCrashUnderLimit).
 void fitAddressSpaceLimit() {
   if (!addressSpaceLimited())
     return;
@@ -105,6 +155,7 @@ void fitAddressSpaceLimit() {
     pthread_attr_destroy(&attributes);
   }
   setenv("QT_XCB_NO_MITSHM", "1", 0);
+  sayCrashesForWantOfMemory();
 }
 
 }  // namespace rt

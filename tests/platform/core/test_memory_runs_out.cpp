@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +67,15 @@ void runCase(const QByteArray& name, QApplication& app) {
     setrlimit(RLIMIT_AS, &limit);
     rt::fitAddressSpaceLimit();
     std::raise(SIGSEGV);
+  } else if (name == "a thread failed, then a wait") {
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = addressSpaceInUse() + (std::size_t{1} << 30);
+    setrlimit(RLIMIT_AS, &limit);
+    qWarning("QThread::start: Thread creation error (Resource temporarily unavailable)");
+    // As the painter waits for the work the thread never started to do.
+    QTimer::singleShot(0, [] { std::this_thread::sleep_for(std::chrono::seconds(60)); });
+    app.exec();
   } else if (name == "other") {
     throw std::logic_error("a fault of the program's own");
   }
@@ -85,7 +95,7 @@ Outcome runChild(const char* name) {
   child.setProcessChannelMode(QProcess::SeparateChannels);
   child.start(QCoreApplication::applicationFilePath(), {});
   Outcome outcome;
-  if (!child.waitForFinished(20000)) {
+  if (!child.waitForFinished(30000)) {
     child.kill();
     child.waitForFinished();
     outcome.said = "(did not end)";
@@ -113,6 +123,9 @@ class TestMemoryRunsOut : public QObject {
       QTest::newRow("an allocation that fails") << QByteArray("allocation");
       // A library that did not check an allocation that failed, under a limit.
       QTest::newRow("a crash with the address space full") << QByteArray("crash, the space full");
+      // Under a limit, the main thread waits for good after a thread could not start.
+      QTest::newRow("a thread that could not start, the main thread waiting")
+          << QByteArray("a thread failed, then a wait");
     }
   }
   void endsWithStatusOneSayingWhy() {

@@ -18,6 +18,7 @@
 #include "platform/qt/core/painting_threads.h"
 #include "platform/qt/core/posted_before_input.h"
 #include "platform/qt/core/qt_text.h"
+#include "platform/qt/core/stall_watch.h"
 #include "platform/qt/core/standard_error.h"
 #include "platform/qt/core/view_of.h"
 #include "platform/qt/core/window_drawing.h"

@@ -19,6 +19,7 @@
 #include <ctime>
 
 #include "address_space.h"
+#include "stall_watch.h"
 
 namespace rt {
 
@@ -69,6 +70,10 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   // program says and ends with status 1, as for every other want of memory.
   if (type == QtFatalMsg && addressSpaceLimited())
     endForWantOfMemory("Qt cannot go on");
+  // A thread that could not start may leave the main thread waiting for work it was handed.
+  if (addressSpaceLimited() &&
+      message.startsWith(QLatin1String("QThread::start: Thread creation error")))
+    watchTheMainThreadFromNowOn();
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ def drawn(t: e2e.Test, wid: int, name: str) -> bool:
     return ground > 128 and shots.ink_box(path, strip) is not None
 
 
+def ended(t: e2e.Test, prog, what: str) -> str:
+    """The run ended on its own: with status 1, saying memory is short."""
+    t.check_equal(prog.wait_exit(), 1, f"{what}: it ended: exit status")
+    t.check(SHORT in prog.log(), f"{what}: it says memory is short", prog.log()[-400:])
+    return "ended"
+
+
 def one_run(t: e2e.Test, megabytes: int, run: int) -> str:
     """Runs the program once under the limit; answers how it went."""
     what = f"{megabytes} MB, run {run}"
@@ -61,10 +68,7 @@ def one_run(t: e2e.Test, megabytes: int, run: int) -> str:
         wid = (x11.search("^Frame$", pid=prog.pid) or [None])[0]
         time.sleep(0.1)
     if not prog.running():
-        status = prog.wait_exit()
-        t.check_equal(status, 1, f"{what}: it ended: exit status")
-        t.check(SHORT in prog.log(), f"{what}: it says memory is short", prog.log()[-400:])
-        return "ended"
+        return ended(t, prog, what)
     t.check(wid is not None, f"{what}: the frame shows within {START_WITHIN:g} s or the "
             "program ends", prog.log()[-400:])
     try:
@@ -77,14 +81,19 @@ def one_run(t: e2e.Test, megabytes: int, run: int) -> str:
         time.sleep(0.5)
         ok = drawn(t, wid, f"frame-{megabytes}-{run}")
     if not prog.running():
-        t.check_equal(prog.wait_exit(), 1, f"{what}: it ended: exit status")
-        t.check(SHORT in prog.log(), f"{what}: it says memory is short", prog.log()[-400:])
-        return "ended"
+        return ended(t, prog, what)
     t.check(ok, f"{what}: the frame is drawn")
     frame = atspi.frame(prog.app, "Frame")
     x11.activate(wid)
-    atspi.press(frame, "File/New/Untitled for Sheet 1", wait=True)
-    prog.wait(lambda: len(ui.sheet_titles(frame)) == 1, 10, what=f"a sheet at {what}")
+    try:
+        atspi.press(frame, "File/New/Untitled for Sheet 1", wait=True)
+        prog.wait(lambda: len(ui.sheet_titles(frame)) == 1, 10, what=f"a sheet at {what}")
+    except Exception:  # noqa: BLE001 - whatever failed, a program that ended is judged below
+        if prog.running():
+            raise
+    if not prog.running():
+        # Memory ran short for the sheet: said, and ended.
+        return ended(t, prog, what)
     os.kill(prog.pid, signal.SIGTERM)
     t.check_equal(prog.wait_exit(timeout=10), 0, f"{what}: SIGTERM quits: exit status")
     return "worked"

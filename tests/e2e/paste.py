@@ -69,8 +69,16 @@ def gesture_now(scr, mt, gesture: str) -> None:
         x11.key(gesture, settle=0)
 
 
-def stopped_owner(t: e2e.Test, prog, scr, mt, owner: Owner) -> None:
-    t.step("an owner that has stopped: each paste gives up at once, a key behind it lands")
+def stopped_owner(t: e2e.Test, prog, scr, mt, owner: Owner, after_own_copy: bool) -> None:
+    if after_own_copy:
+        # The program held the selections itself (text selected and copied) until the owner
+        # that then stopped took them over.
+        t.step("an owner that has stopped took the selections over from the program's own copy")
+        x11.key("ctrl+End", settle=0.2)
+        x11.type_text("own", delay_ms=0, settle=0.2)
+        x11.key("ctrl+a", "ctrl+c", "ctrl+End", settle=0.4)
+    else:
+        t.step("an owner that has stopped: each paste gives up at once, a key behind it lands")
     owner.offer("UTF8_STRING", b"never pasted")
     owner.stop()
     try:
@@ -146,7 +154,8 @@ def test(t: e2e.Test) -> None:
     finally:
         owner.release()
 
-    stopped_owner(t, prog, scr, mt, owner)
+    for after_own_copy in (False, True):
+        stopped_owner(t, prog, scr, mt, owner, after_own_copy)
 
     t.step("the program goes on: 'none' still lists the labels after the pasted text")
     scr.click(mt.button, settle=0)

@@ -318,21 +318,34 @@ class SelectionReader final : public QAbstractNativeEventFilter {
   std::array<Read, 2> reads_;  // the clipboard, the primary selection
 };
 
+// Whether the X server has one of this program's windows as the selection's owner. Not Qt's
+// ownsClipboard()/ownsSelection(): once the program had copied, Qt went on answering yes after
+// another client took the selection over (Qt 6.4.2), and its payload then was the other
+// client's, read with the program stopped. A window's id tells its client: the base of the ids
+// the server gave the connection.
+bool ownedHere(xcb_connection_t* connection, QClipboard::Mode mode) {
+  const xcb_atom_t selection = mode == QClipboard::Selection ? xcb_atom_t{XCB_ATOM_PRIMARY}
+                                                             : atomNamed(connection, "CLIPBOARD");
+  xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+      connection, xcb_get_selection_owner(connection, selection), nullptr);
+  const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
+  std::free(reply);
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  return owner != XCB_NONE && (owner & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
 }  // namespace
 
 std::optional<QClipboard::Mode> selectionToReadLater(const QMimeData* source) {
-  if (!source || !workaroundOn(Workaround::SelectionWithoutWait) || !x11Connection())
+  xcb_connection_t* connection = x11Connection();
+  if (!source || !workaroundOn(Workaround::SelectionWithoutWait) || !connection)
     return std::nullopt;
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (source == clipboard->mimeData(QClipboard::Clipboard)) {
-    if (clipboard->ownsClipboard())
-      return std::nullopt;
-    return QClipboard::Clipboard;
-  }
-  if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection)) {
-    if (clipboard->ownsSelection())
-      return std::nullopt;
-    return QClipboard::Selection;
+  for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+      continue;
+    if (source == clipboard->mimeData(mode))
+      return ownedHere(connection, mode) ? std::nullopt : std::optional(mode);
   }
   return std::nullopt;
 }

@@ -79,7 +79,12 @@ def one_run(t: e2e.Test, megabytes: int, run: int) -> str:
     ok = False
     while time.monotonic() < deadline + 5 and prog.running() and not ok:
         time.sleep(0.5)
-        ok = drawn(t, wid, f"frame-{megabytes}-{run}")
+        try:
+            ok = drawn(t, wid, f"frame-{megabytes}-{run}")
+        except x11.X11Error:
+            # A window whose program stopped answering, then ended, may hold the screenshot up.
+            if prog.running():
+                raise
     if not prog.running():
         return ended(t, prog, what)
     t.check(ok, f"{what}: the frame is drawn")

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/qt/testing.h"
+#include "support/sheet_buttons_cache.h"
 
 using rt::Workaround;
 using rt::testing::ScopedWorkaroundOff;
@@ -106,28 +107,7 @@ class TestWorkarounds : public QObject {
   void keptIcons() {
     QFETCH(bool, off);
     const auto scoped = offIf(off, Workaround::KeptIcons);
-    QStyleOptionComplex option;
-    option.rect = QRect(0, 0, 60, 20);
-    option.subControls =
-        QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
-    QImage canvas(60, 20, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&canvas);
-    auto paint = [&] {
-      QApplication::style()->drawComplexControl(QStyle::CC_MdiControls, &option, &painter);
-    };
-    const int limit = QPixmapCache::cacheLimit();
-    QPixmapCache::clear();
-    QPixmapCache::setCacheLimit(64);
-    paint();
-    QPixmap kept(16, 16);
-    kept.fill(Qt::red);
-    QPixmapCache::insert(QStringLiteral("kept by another"), kept);
-    for (int i = 0; i < 200; ++i)
-      paint();
-    QPixmap found;
-    const bool pushedOut = !QPixmapCache::find(QStringLiteral("kept by another"), &found);
-    QPixmapCache::setCacheLimit(limit);
-    QPixmapCache::clear();
+    const bool pushedOut = !qvtest::anotherCacheEntrySurvivesSheetButtonPaints();
     QVERIFY2(pushedOut == (off && rt::qtHasFault(Workaround::KeptIcons)),
              expectation(Workaround::KeptIcons, off));
   }

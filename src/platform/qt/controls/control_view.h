@@ -24,13 +24,22 @@ struct ControlView {
   virtual void apply(ControlObject& control);
   // The widgets that stand for the control in the window's Tab sequence, in order.
   virtual QList<QWidget*> tabSlot();
+
+  // Puts the widget into the widget in which `window`'s controls live, once that exists.
+  void placeOn(Window* window);
+  // The control's enabled and visible properties, as they change.
+  void setEnabled(bool enabled);
+  void setVisible(bool visible);
+  // Gives the widget the keyboard focus; false when there is no widget.
+  bool takeFocus();
+  // Hides the widget, which goes once the event that is running has finished with it.
+  void release();
+
   QPointer<QWidget> widget;
 };
 
 // Null for null, and for a control before its create event.
 ControlView* viewOf(const ControlObject* control);
-// The widget in which a window's controls live (null before the window's create ran).
-QWidget* clientWidgetOf(Window* window);
 // Puts the window's controls into the Tab sequence by their tab order.
 void orderWindowTabs(Window* window);
 

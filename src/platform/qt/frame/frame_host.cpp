@@ -4,6 +4,8 @@
 #include <QMdiSubWindow>
 
 #include "frame_chrome.h"
+#include "platform/control.h"
+#include "platform/qt/controls/controls.h"
 #include "platform/qt/core/core.h"
 #include "platform/qt/look/look.h"
 #include "platform/qt/mdi/mdi.h"
@@ -107,9 +109,9 @@ FrameHost* frameHostOf(const Window* window) {
   return dynamic_cast<FrameHost*>(hostOf(window));
 }
 
-void attachMdiClient(Window* frame, QMdiArea* area) {
+void attachMdiClient(Window* frame, MdiClient& client) {
   if (FrameHost* host = frameHostOf(frame); host && host->mainWindow())
-    host->attachClientArea(area);
+    host->attachClientArea(static_cast<QMdiArea*>(viewOf(&client)->widget.data()));
 }
 
 void followFrameProperties(Window* window) {

@@ -48,8 +48,9 @@ class FrameHost : public WindowHost {
 
 // The frame's host; null for a window that is not a frame (or before its create event).
 FrameHost* frameHostOf(const Window* window);
+class MdiClient;
 // Frames call this when their MDI client exists.
-void attachMdiClient(Window* frame, QMdiArea* area);
+void attachMdiClient(Window* frame, MdiClient& client);
 // The frame properties that follow the chrome: where the toolbar is and whether it shows.
 void followFrameProperties(Window* window);
 

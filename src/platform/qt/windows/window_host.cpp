@@ -6,7 +6,6 @@
 #include <map>
 
 #include "close_routing.h"
-#include "platform/qt/controls/controls.h"
 #include "platform/qt/core/core.h"
 #include "platform/qt/look/look.h"
 #include "window_geometry.h"

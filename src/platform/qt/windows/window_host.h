@@ -89,6 +89,8 @@ class WindowHost {
 WindowHost* hostOf(const Window* window);
 // The window's next host, in place of the one it has.
 void setHostOf(Window& window, std::unique_ptr<WindowHost> host);
+// The widget in which a window's controls live (null before the window's create ran).
+QWidget* clientWidgetOf(Window* window);
 
 // Which window a widget shows (a sub-window, main window, dialog or a window's client).
 // Binds the widget to the window, until the widget is deleted or bound again.

@@ -26,7 +26,7 @@ import ui
 import x11
 
 # Utterances are compared in their plain form (orca.plain): no closing full stop.
-FRAME = "Frame frame"
+FRAME = orca.named("Frame", "frame")
 
 
 def item(words: str):
@@ -77,7 +77,7 @@ class Reader:
         """Once Orca is quiet, `expected` is the last of the window and sheet names it said
         (the focus stays there: no "Frame frame" after the sheet's name)."""
         lines = heard.settle(quiet=1.5)
-        names = [line for line in lines if line.endswith(" frame") or line == FRAME]
+        names = [line for line in lines if line.endswith(" frame") or FRAME(line)]
         said = names and names[-1] == orca.plain(expected)
         detail = f"Orca said {lines}"
         if not said:
@@ -249,7 +249,7 @@ def sheets(t: e2e.Test, r: Reader) -> None:
     heard = r.say("ctrl+w", what="Ctrl+W closes the sheet")
     went = r.check(heard, lambda line: line.endswith(" frame") or line == "Menu items tree",
                    what="after Ctrl+W the window that has the focus is named")[0]
-    t.check(went != FRAME, "the focus went to another sheet, not the bare frame", went)
+    t.check(not FRAME(went), "the focus went to another sheet, not the bare frame", went)
     r.say("alt+f", "New.", what="Alt+F after a sheet closed")
     r.say("Escape", "File.", what="Escape")
 

@@ -26,11 +26,12 @@ from typing import Callable, Optional, Union
 import x11
 
 # "12:00:00.000000 - SPEECH OUTPUT: 'Frame frame.'{'established': False}": the voice follows
-# the quoted text (after a space when Orca echoes a key).
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{[^{}]*\})?\s*$")
+# the quoted text (after a space when Orca echoes a key; Orca 51 writes a key's voice on
+# several lines, so the first one ends inside it).
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{[^{}]*\}?)?\s*$")
 # The debug lines that tell where Orca's attention went (Heard.trace).
 TRACE = re.compile(r"EVENT MANAGER: (Dequeued )?(window:|focus:|object:state-changed:(focused|active))"
-                   r"|Changing locusOfFocus|Event is for active window|lacks state active"
+                   r"|Changing locus(OfFocus| of focus)|Event is for active window|lacks state active"
                    r"|SPEECH OUTPUT")
 Pattern = Union[str, "re.Pattern[str]", Callable[[str], bool]]
 # Orca's modifier in its desktop layout.
@@ -65,6 +66,37 @@ def plain(text: str) -> str:
     words = " ".join(text.split()).replace("push button", "button").replace("statusbar",
                                                                               "status bar")
     return re.sub(r"(?<!\.)\.$", "", words)
+
+
+def named(name: str, role: str) -> Callable[[str], bool]:
+    """An utterance that names an object by its name and role ("Frame frame"). Orca 51 and
+    later leave the role out when they present again the object they were already on (the
+    frame at the program's start, once its window was their focus: "Frame"): there the name
+    alone, as the whole utterance, names it too."""
+    both = plain(f"{name} {role}")
+    alone = plain(name)
+
+    def match(line: str) -> bool:
+        return both in line or (line == alone and version() >= 51)
+
+    match.__doc__ = repr(both)
+    return match
+
+
+_version: Optional[int] = None
+
+
+def version() -> int:
+    """The installed Orca's major version ("43.1": 43), 0 when it does not say."""
+    global _version
+    if _version is None:
+        try:
+            out = subprocess.run(["orca", "--version"], capture_output=True, text=True,
+                                 timeout=20).stdout
+            _version = int(re.search(r"(\d+)\.", out).group(1))
+        except (OSError, subprocess.SubprocessError, AttributeError, ValueError):
+            _version = 0
+    return _version
 
 
 def _matcher(pattern: Pattern) -> Callable[[str], bool]:
@@ -158,18 +190,10 @@ class Orca:
 
     def __init__(self, proc: subprocess.Popen, prefs: str, debug_file: str):
         self.proc, self.prefs, self.debug_file = proc, prefs, debug_file
-        self._major: Optional[int] = None
 
     def major(self) -> int:
         """Orca's major version ("43.1": 43), 0 when it does not say."""
-        if self._major is None:
-            try:
-                out = subprocess.run(["orca", "--version"], capture_output=True, text=True,
-                                     timeout=20).stdout
-                self._major = int(re.search(r"(\d+)\.", out).group(1))
-            except (OSError, subprocess.SubprocessError, AttributeError, ValueError):
-                self._major = 0
-        return self._major
+        return version()
 
     def offset(self) -> int:
         try:

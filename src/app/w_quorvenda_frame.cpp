@@ -22,6 +22,11 @@ w_quorvenda_frame::w_quorvenda_frame() : rt::Window("w_quorvenda_frame") {
   maxbox = true;
   resizable = true;
   backcolor = rt::colors::kButtonFaceAsDesigned;
+  // File > Toolbars... of its menu, and of every sheet's menu (a descendant of it).
+  toolbarSettingsItem = [](rt::Menu& shown) -> rt::Menu* {
+    auto* menu = dynamic_cast<m_quorvenda_frame*>(&shown);
+    return menu && rt::IsValid(menu->m_file) ? menu->m_file->m_toolbars.peek() : nullptr;
+  };
 
   declareEvent(events::ue_new, rt::EventHandler(this, &w_quorvenda_frame::ue_new));
   declareEvent(events::ue_open, rt::EventHandler(this, &w_quorvenda_frame::ue_open));

@@ -53,6 +53,10 @@ class Window : public Object {
   String icon{""};
   Property<Integer> toolbaralignment{AlignAtTop};
   Property<Boolean> toolbarvisible{true};
+  // Not a property: the window tells the runtime which item of a menu shown in it opens its
+  // toolbar settings, for the toolbar's context menu to offer it (null: none does).
+  using MenuItemOf = Menu* (*)(Menu& shown);
+  MenuItemOf toolbarSettingsItem = nullptr;
 
   // System events.
   void create() override;

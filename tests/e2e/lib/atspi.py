@@ -472,3 +472,68 @@ def dump(root: Accessible, max_depth: int = 12) -> str:
 
 def visible(items: Iterable[Accessible]) -> list[Accessible]:
     return [i for i in items if has_state(i, "showing")]
+
+
+# --- focus events ----------------------------------------------------------------------
+
+class FocusWatch:
+    """The objects that the program says took the focus, in order, from the moment the watch
+    starts: the way to see a popup menu that is not among the application's windows (Qt
+    lists no popup there), which tells its highlighted entry as the focus.
+
+        with atspi.FocusWatch() as focus:
+            x11.key("Down")
+            item = focus.wait(lambda acc: atspi.role(acc) == Role.MENU_ITEM)
+    """
+
+    def __init__(self):
+        init()
+        self.seen: list[Accessible] = []
+        self._listener = Atspi.EventListener.new(self._on_event)
+
+    def _on_event(self, event) -> None:
+        if event.type.startswith("object:state-changed:focused") and not event.detail1:
+            return
+        if event.source is not None:
+            self.seen.append(event.source)
+
+    def __enter__(self) -> "FocusWatch":
+        self._listener.register("object:state-changed:focused")
+        self._listener.register("focus:")
+        return self
+
+    def __exit__(self, *exc) -> None:
+        self._listener.deregister("object:state-changed:focused")
+        self._listener.deregister("focus:")
+
+    def pump(self) -> None:
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def mark(self) -> int:
+        """A point in the sequence: wait(after=mark) looks only at what came later."""
+        self.pump()
+        return len(self.seen)
+
+    def wait(self, match: Callable[[Accessible], bool], after: int = 0,
+             timeout: float = 10.0, what: str = "the focus") -> Accessible:
+        """The last object told as the focus since `after` that `match` accepts."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.pump()
+            for acc in reversed(self.seen[after:]):
+                try:
+                    if match(acc):
+                        return acc
+                except GLib.Error:
+                    continue
+            if time.monotonic() >= deadline:
+                told = []
+                for acc in self.seen[after:]:
+                    try:
+                        told.append(describe(acc))
+                    except GLib.Error:
+                        told.append("(gone)")
+                raise AtspiError(f"{what}: not told within {timeout:g}s; told: {told}")
+            time.sleep(0.05)

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/w_quorvenda_frame.h"
+#include "menus/m_quorvenda_frame.h"
 #include "platform/qt/testing.h"
 #include "support/test_support.h"
 
@@ -279,6 +280,54 @@ class TestToolbarPalette : public QObject {
       QVERIFY(chromeOf(s)->floatingWindow() && chromeOf(s)->floatingWindow()->isVisible());
     else
       verifyDocked(s, expected);
+    QVERIFY(s.errors.empty());
+  }
+
+  // Its last entry is the menu item that the frame names as the one opening its toolbar
+  // settings, in whichever menu is shown (a sheet's too); with none named there is no entry.
+  void toolbarMenuOffersTheItemTheFrameNames_data() {
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("withSheet");
+    QTest::addColumn<QStringList>("expected");  // the item's path, empty: no entry
+    const QStringList toolbars{"&File", "&Toolbars..."};
+    QTest::newRow("the frame's own, in its menu") << "own" << false << toolbars;
+    QTest::newRow("the frame's own, in a sheet's menu") << "own" << true << toolbars;
+    QTest::newRow("another item") << "close" << true << QStringList{"&File", "&Close"};
+    QTest::newRow("none") << "none" << false << QStringList();
+  }
+  void toolbarMenuOffersTheItemTheFrameNames() {
+    QFETCH(QString, named);
+    QFETCH(bool, withSheet);
+    QFETCH(QStringList, expected);
+    qvtest::Session s;
+    if (named == "close")
+      s.frame()->toolbarSettingsItem = [](rt::Menu& shown) -> rt::Menu* {
+        auto* menu = dynamic_cast<m_quorvenda_frame*>(&shown);
+        return menu ? menu->m_file->m_close.peek() : nullptr;
+      };
+    else if (named == "none")
+      s.frame()->toolbarSettingsItem = nullptr;
+    if (withSheet)
+      QVERIFY(s.openSheet("Untitled for Sheet 1"));
+    std::unique_ptr<QMenu> menu(chromeOf(s)->toolbarMenu(nullptr));
+    QAction* last = nullptr;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator())
+        last = a;
+    QVERIFY(last);
+    if (expected.isEmpty()) {
+      QCOMPARE(last->text(), QString("Show &PowerTips"));
+      return;
+    }
+    QAction* item = s.action(expected);
+    QVERIFY(item);
+    QCOMPARE(last->text(), item->text());
+    if (named == "close") {
+      // Chosen, it runs that item's command: the sheet closes.
+      last->trigger();
+      qvtest::Session::settle();
+      QVERIFY(s.mdi()->subWindowList().isEmpty());
+    }
     QVERIFY(s.errors.empty());
   }
 

@@ -7,7 +7,6 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QToolBar>
-#include <vector>
 
 #include "frame_chrome.h"
 #include "platform/application.h"
@@ -17,28 +16,6 @@
 #include "toolbar_palette.h"
 
 namespace rt {
-
-namespace {
-
-// The item of `menu`'s tree that opens the Toolbars dialog, found by its class: its text may
-// be in any language.
-Menu* toolbarsItemOf(Menu* menu) {
-  std::vector<Menu*> stack;
-  if (menu)
-    stack.push_back(menu);
-  while (!stack.empty()) {
-    Menu* item = stack.back();
-    stack.pop_back();
-    if (item->className() == "m_toolbars")
-      return item;
-    for (Long i = UpperBound(item->item); i >= 1; i = i - 1)
-      if (Menu* child = item->item[i].read().peek())
-        stack.push_back(child);
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 QMenu* FrameChrome::toolbarMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
@@ -87,7 +64,9 @@ QMenu* FrameChrome::toolbarMenu(QWidget* parent) {
         ((*a).*which) = Boolean(on);
     });
   }
-  if (Menu* item = toolbarsItemOf(shown_.peek())) {
+  Menu* shownMenu = shown_.peek();
+  if (Menu* item = shownMenu && frame_.toolbarSettingsItem ? frame_.toolbarSettingsItem(*shownMenu)
+                                                           : nullptr) {
     menu->addSeparator();
     QAction* dialog = viewOf(item)->action;
     QAction* entry = menu->addAction(dialog->text());

@@ -9,7 +9,9 @@
 #   --artifacts DIR    folder for screenshots and logs (default $QV_E2E_ARTIFACTS, else
 #                      ./artifacts/e2e); its *.png and *.log files are removed first
 #   --screen WxHxD     Xvfb screen (default 1280x1024x24)
-#   --wm NAME          the window manager: openbox (default) or icewm
+#   --wm NAME          the window manager: openbox (default), icewm or xfwm4 (xfwm4 reads
+#                      its settings through xfconfd, which the session bus starts: the bus
+#                      then starts before it, also with --no-a11y)
 #   --no-wm            no window manager
 #   --no-a11y          no D-Bus session and no AT-SPI bus
 #   --keep-home        keep the temporary HOME (its path is printed) for a look afterwards
@@ -56,6 +58,9 @@ case "$wm" in
     openbox) wm_command=(openbox --sm-disable) ;;
     # IceWM alone, without its session's helpers (no tray programs, no sound).
     icewm) wm_command=(icewm) ;;
+    # Xfce's window manager without the rest of Xfce, no compositing (nothing here needs it,
+    # and it would only load the machine), no session manager.
+    xfwm4) wm_command=(xfwm4 --compositor=off --sm-client-disable) ;;
     *) qv_log "unknown window manager $wm"; exit 2 ;;
 esac
 [ "$want_wm" = 0 ] || command -v "$wm" >/dev/null 2>&1 || { qv_log "missing $wm"; exit 70; }
@@ -169,6 +174,21 @@ xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
 wait_until 10 xprop -root -display "$DISPLAY" _NET_SUPPORTED \
     || fail_start "display $DISPLAY does not answer"
 
+# --- D-Bus session ------------------------------------------------------------------
+start_session_bus() {
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/session-bus"
+    setsid dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" \
+        </dev/null >"$artifacts/dbus.log" 2>&1 &
+    helper_pids+=($!)
+    wait_until 15 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.GetId \
+        || fail_start "the D-Bus session bus did not start (see $artifacts/dbus.log)"
+}
+# xfwm4 ends at once when it cannot reach xfconfd ("Xfconf could not be initialized").
+if [ "$want_wm" = 1 ] && [ "$wm" = xfwm4 ]; then
+    start_session_bus
+fi
+
 # --- window manager ----------------------------------------------------------------
 if [ "$want_wm" = 1 ]; then
     setsid "${wm_command[@]}" </dev/null >"$artifacts/$wm.log" 2>&1 &
@@ -177,15 +197,9 @@ if [ "$want_wm" = 1 ]; then
     wait_until 15 wm_ready || fail_start "$wm did not start (see $artifacts/$wm.log)"
 fi
 
-# --- D-Bus session and AT-SPI ------------------------------------------------------
+# --- AT-SPI (on the session bus) ---------------------------------------------------
 if [ "$want_a11y" = 1 ]; then
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/session-bus"
-    setsid dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" \
-        </dev/null >"$artifacts/dbus.log" 2>&1 &
-    helper_pids+=($!)
-    wait_until 15 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
-        /org/freedesktop/DBus org.freedesktop.DBus.GetId \
-        || fail_start "the D-Bus session bus did not start (see $artifacts/dbus.log)"
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus
 
     setsid /usr/libexec/at-spi-bus-launcher --launch-immediately \
         </dev/null >"$artifacts/at-spi.log" 2>&1 &

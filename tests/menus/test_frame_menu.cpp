@@ -3,16 +3,20 @@
 #include <QAccessible>
 #include <QImage>
 #include <QKeySequence>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "app/globals.h"
 #include "app/w_quorvenda_frame.h"
 #include "menus/m_quorvenda_frame.h"
 #include "menus/m_quorvenda_sheet.h"
 #include "platform/qt/testing.h"
+#include "sheets/n_quorvenda_sheetmanager.h"
+#include "sheets/w_quorvenda_basesheet.h"
 #include "support/test_support.h"
 
 namespace {
@@ -173,6 +177,45 @@ class TestFrameMenu : public QObject {
     QVERIFY(!open && !file);
     told.sort();
     QCOMPARE(told, QStringList({"action", "submenu"}));
+  }
+
+  // A frame shows one menu at a time: the menu it stops showing hands its Qt side on to the one
+  // it shows next, also when code destroys it while it is shown. The menu bar and the toolbar
+  // keep the same actions while sheets open and close.
+  void shownMenusHandTheirQtSideOn() {
+    qvtest::Session s;
+    const QPointer<QAction> open = s.action({"&File", "&Open..."});
+    QVERIFY(open);
+    struct Step {
+      const char* what;
+      std::function<void()> run;
+      int sheets;
+    };
+    const Step steps[] = {
+        {"a sheet opens", [&s] { s.openSheet("Untitled for Sheet 1"); }, 1},
+        {"a second sheet opens", [&s] { s.openSheet("Untitled for Sheet 1"); }, 2},
+        {"a sheet closes",
+         [&s] {
+           s.choose({"&File", "&Close"});
+         },
+         1},
+        {"code destroys the shown menu",
+         [&s] {
+           rt::Ref<n_quorvenda_sheetmanager> manager = s.frame()->inv_sheetmgt;
+           rt::Destroy(manager->iw_opensheets[1]->menuid);
+         },
+         1},
+        {"the sheet of the destroyed menu closes by its close box",
+         [&s] { s.mdi()->currentSubWindow()->close(); }, 0},
+        {"a sheet opens again", [&s] { s.openSheet("Untitled for Sheet 1"); }, 1},
+    };
+    for (const Step& step : steps) {
+      step.run();
+      qvtest::Session::settle();
+      QCOMPARE(s.mdi()->subWindowList().size(), step.sheets);
+      QVERIFY2(open && s.action({"&File", "&Open..."}) == open.data(), step.what);
+      QVERIFY2(s.toolbar()->actions().contains(open.data()), step.what);
+    }
   }
 
   void globalReferenceNamesTheMenuCreatedLast() {

@@ -34,6 +34,20 @@ FrameChrome::FrameChrome(Window& frame, QMainWindow* main, bool withMicroHelp)
     setUpStatusLine();
   applyToolbarOptions();
   keepFrameFocus(main);
+  // What the menu shown here tells (the first chrome showing it takes it).
+  MenuNews& news = MenuNews::get();
+  connect(&news, &MenuNews::itemHelp, this, [this](const Menu* root, const QString& help) {
+    if (showing(root) == this)
+      showItemHelp(help);
+  });
+  connect(&news, &MenuNews::dropDownClosed, this, [this](const Menu* root) {
+    if (showing(root) == this)
+      clearItemHelp();
+  });
+  connect(&news, &MenuNews::going, this, [this](Menu& root) {
+    if (showing(&root) == this)
+      keepViewsOf(root);
+  });
 }
 
 FrameChrome::~FrameChrome() {

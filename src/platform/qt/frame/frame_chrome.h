@@ -64,6 +64,7 @@ class FrameChrome : public QObject {
   // A highlighted item's help line, shown over the micro-help until the menu closes.
   void showItemHelp(const QString& help);
   void clearItemHelp();
+  // The first frame's chrome that shows `menu`, or null.
   static FrameChrome* showing(const Menu* menu);
   // The shown menu is going (or going off screen): its Qt side waits for the menu shown next.
   void keepViewsOf(Menu& menu);
@@ -117,8 +118,5 @@ class FrameChrome : public QObject {
 // way to it (it is made with the toolbar's layout): it is the toolbar's one tool button that
 // stands for no action, which Qt also names "qt_toolbar_ext_button".
 QToolButton* overflowButtonOf(QToolBar* toolbar);
-
-// Maps an item's shortcut code (virtual-key code, +256 Ctrl, +512 Shift, +1024 Alt) to Qt.
-QKeySequence shortcutSequence(int code);
 
 }  // namespace rt

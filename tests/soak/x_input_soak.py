@@ -11,10 +11,15 @@ Not part of CTest: run it by hand (tests/soak/run.sh) against the sanitizer buil
 
 Each minute it reports the actions so far, crashes (the program ended with a status other
 than 0), sanitizer reports in its output, hangs (no answer
-to an AT-SPI call within 5 s; a gdb backtrace of every thread is saved) and the program's
-resident memory; dialogs left on a destroyed window (wedged) and File > New commands typed
-ahead that opened no sheet (lost) count as faults too. A program that ended is started
-again and the run goes on.
+to an AT-SPI call within 5 s; a gdb backtrace of every thread is saved), the program's
+resident memory and, under the sanitizers, the heap in use; for each case brought about from
+outside, its faults of its tries: dialogs left on a destroyed window (wedged), File > New
+commands typed ahead that opened no sheet (lost), pastes from a stopped owner that held the
+program up (stalled), second runs with a full pipe or under `ulimit -v` that hung or ended
+otherwise than they must. Each of those fails the soak. A program that ended is started
+again and the run goes on. The summary states the memory goals: from minute 15 to minute 60
+of one run, resident memory (on the release build) rises by at most 5 %, and the heap in use
+under the sanitizers by at most 1 MB; a goal missed over the whole window fails the soak too.
 
 usage (inside tests/e2e/lib/session.sh): x_input_soak.py PROGRAM
 environment: QV_SOAK_MINUTES (default 30), QV_SEED (default: from the clock), QV_SOAK_END
@@ -93,6 +98,13 @@ class Selections:
 
 
 class Soak:
+    # The memory goals, read after a warm-up: from minute GOAL_FROM to minute GOAL_TO of one
+    # run of the program, resident memory (of the release build) rises by at most
+    # RSS_GOAL_PERCENT, and the heap in use under the sanitizers by at most HEAP_GOAL_BYTES.
+    GOAL_FROM, GOAL_TO = 15, 60
+    RSS_GOAL_PERCENT = 5.0
+    HEAP_GOAL_BYTES = 1 << 20
+
     def __init__(self, t: e2e.Test, minutes: float, seed: int):
         self.t = t
         self.rng = random.Random(seed)
@@ -102,12 +114,21 @@ class Soak:
         self.crashes = 0
         self.sanitizer_reports = 0
         self.hangs = 0
-        self.wedged = 0  # modal dialogs destroyed from outside that stayed in the way
+        self.destroyed = 0  # modal dialogs destroyed by another X client
+        self.wedged = 0  # of those, the ones that stayed in the way
         self.typed_ahead = 0  # File > New commands typed while the program was stopped
         self.lost = 0  # of those, the ones that opened no sheet
-        self.stalled = 0  # pastes from a stopped selection owner that held the program up
-        self.side_runs = 0  # short second runs with stuck output streams or little memory
-        self.side_faults = 0  # of those, the ones that hung or ended otherwise than they must
+        self.stopped_pastes = 0  # pastes (one or five gestures) from a stopped selection owner
+        self.stalled = 0  # of those, the ones that held the program up
+        self.side_runs = 0  # short second runs, numbered for their logs
+        # Second runs by case: standard error a full pipe, and an address space too small
+        # for the threads the program starts (`ulimit -v`); tries and faults of each.
+        self.pipe_runs, self.pipe_faults = 0, 0
+        self.ulimit_runs, self.ulimit_faults = 0, 0
+        self.heap_misses = 0  # minutes of a sanitizer build whose heap in use was not read
+        self.heap_miss_why = ""  # what gdb said the last time
+        self.heap_bytes: dict[int, tuple[int, int]] = {}  # minute: (run, heap in use, bytes)
+        self._sanitizer_build: bool | None = None
         self.exits = 0
         self.runs = 0
         # (minute, run, resident kB, heap in use kB or 0, sanitizer's stack store kB or 0,
@@ -166,20 +187,27 @@ class Soak:
         samples = sorted(self.rss_samples)
         self.rss_samples = []
         rss = samples[len(samples) // 2] if samples else 0
-        heap, depot, allocator = self.sanitizer_memory()
-        shadow = self.shadow_kb() if heap else 0
+        heap_bytes, depot, allocator = self.sanitizer_memory()
+        heap = heap_bytes // 1024
+        shadow = self.shadow_kb() if heap_bytes else 0
         parts = self.rss_parts_kb()
         anon = dict(parts).get("anon", 0)
         if rss:
             self.memory.append((minute, self.runs, rss, heap, depot, anon, allocator, shadow))
+        if heap_bytes:
+            self.heap_bytes[minute] = (self.runs, heap_bytes)
         memory = (f"{rss / 1024:.1f} MB (median of {len(samples)} readings, "
                   f"{samples[0] / 1024:.1f} to {samples[-1] / 1024:.1f})" if rss else "-")
         if parts:
             memory += " [" + ", ".join(f"{name} {kb / 1024:.1f}" for name, kb in parts) + "]"
-        if heap:
-            memory += (f" (heap in use {heap / 1024:.1f} MB, the sanitizer's store of "
+        if heap_bytes:
+            memory += (f" (heap in use {heap_bytes} bytes, the sanitizer's store of "
                        f"allocation stacks {depot / 1024:.0f} MB, its allocator resident "
                        f"{allocator / 1024:.0f} MB, its shadow {shadow / 1024:.1f} MB)")
+        elif self.sanitizer_build():
+            self.heap_misses += 1
+            memory += f" (heap in use not read: {self.heap_miss_why})"
+        memory += self.since_warm_up(minute, rss)
         if minute % 5 == 1:
             try:
                 x11.screenshot(f"minute-{minute}")
@@ -187,13 +215,32 @@ class Soak:
                 pass
         self.say(f"minute {minute}: actions {self.actions}, crashes {self.crashes}, "
                  f"sanitizer reports {self.sanitizer_reports}, hangs {self.hangs}, "
-                 f"wedged {self.wedged}, lost {self.lost} of {self.typed_ahead} typed ahead, "
-                 f"stalled {self.stalled}, side faults {self.side_faults} of {self.side_runs}, "
+                 f"{self.case_counts()}, "
                  f"normal ends {self.exits}, runs {self.runs}, rss {memory}, "
                  f"threads {self.threads_now} ({self.threads_started} new), "
                  f"sheets open {len(self.sheets())}, text box {self.text_size()}, "
                  f"frame brought back {self.fronted} times")
         self.threads_started = 0
+
+    def case_counts(self) -> str:
+        """The faults of each case the desktop brings about from outside, of its tries."""
+        return (f"wedged {self.wedged} of {self.destroyed} modal dialogs destroyed, "
+                f"lost {self.lost} of {self.typed_ahead} typed ahead, "
+                f"stalled {self.stalled} of {self.stopped_pastes} pastes from a stopped owner, "
+                f"full-pipe faults {self.pipe_faults} of {self.pipe_runs}, "
+                f"ulimit -v faults {self.ulimit_faults} of {self.ulimit_runs}")
+
+    def since_warm_up(self, minute: int, rss: int) -> str:
+        """The minute against the end of the warm-up (GOAL_FROM), within one run."""
+        base = next((m for m in self.memory if m[0] == self.GOAL_FROM), None)
+        if minute <= self.GOAL_FROM or base is None or base[1] != self.runs or not rss:
+            return ""
+        text = f", since minute {self.GOAL_FROM}: rss {(rss - base[2]) * 100.0 / base[2]:+.1f} %"
+        heap_base = self.heap_bytes.get(self.GOAL_FROM)
+        heap_now = self.heap_bytes.get(minute)
+        if heap_base and heap_now and heap_base[0] == heap_now[0]:
+            text += f", heap in use {heap_now[1] - heap_base[1]:+d} bytes"
+        return text
 
     def rss_kb(self) -> int:
         try:
@@ -243,28 +290,35 @@ class Soak:
             return 0
         return total
 
+    def sanitizer_build(self) -> bool:
+        if self._sanitizer_build is None:
+            self._sanitizer_build = "libasan" in subprocess.run(
+                ["ldd", self.t.program], capture_output=True, text=True).stdout
+        return self._sanitizer_build
+
     def sanitizer_memory(self) -> tuple[int, int, int]:
         """For a sanitizer build: the heap the program holds, as AddressSanitizer counts it,
-        the size of the sanitizer's own store of allocation stacks, which only grows (a new
-        path to malloc adds to it), and the resident memory of its allocator for small blocks
-        (the heap, the quarantine of freed blocks and the pages each size of block keeps), in
-        kB; zeros for a plain build. Asked through gdb, which stops the program for about a
-        second."""
-        try:
-            with open(f"/proc/{self.prog.pid}/maps") as f:
-                if "libasan" not in f.read():
-                    return 0, 0, 0
-        except (OSError, AttributeError):
+        in bytes; the size of the sanitizer's own store of allocation stacks, which only
+        grows (a new path to malloc adds to it), and the resident memory of its allocator for
+        small blocks (the heap, the quarantine of freed blocks and the pages each size of
+        block keeps), in kB; zeros for a plain build, or when gdb could not tell (why, in
+        heap_miss_why). Asked through gdb, which stops the program for a second or two: a
+        machine under load can make it slow, so it has a few tries and time for each."""
+        if not self.sanitizer_build():
             return 0, 0, 0
-        try:
-            out = subprocess.run(
-                ["gdb", "-p", str(self.prog.pid), "-batch", "-nx", "-iex", "set auto-load off",
-                 "-ex", "print (unsigned long)__sanitizer_get_current_allocated_bytes()",
-                 "-ex", "call (void)__asan_print_accumulated_stats()"],
-                capture_output=True, text=True, timeout=30).stdout
-        except subprocess.TimeoutExpired:
+        if not self.prog or not self.prog.running():
+            self.heap_miss_why = "the program was not running"
             return 0, 0, 0
-        heap = re.search(r"^\$1 = (\d+)", out, re.M)
+        heap = None
+        for attempt in range(3):
+            if attempt:
+                time.sleep(2)
+            heap, why = self.gdb_heap_in_use()
+            if heap is not None:
+                break
+            self.heap_miss_why = why
+        if heap is None:
+            return 0, 0, 0
         time.sleep(0.5)  # the statistics go to the program's standard error
         depot, allocator = None, None
         try:
@@ -274,10 +328,25 @@ class Soak:
             allocator = re.findall(r"SizeClassAllocator64: \d+M mapped \((\d+)M rss\)", text)
         except OSError:
             pass
-        if not heap:
-            return 0, 0, 0
-        return (int(heap.group(1)) // 1024, int(depot[-1]) * 1024 if depot else 0,
+        return (heap, int(depot[-1]) * 1024 if depot else 0,
                 int(allocator[-1]) * 1024 if allocator else 0)
+
+    def gdb_heap_in_use(self) -> tuple[int | None, str]:
+        """One question to gdb: the heap in use in bytes (and the sanitizer's statistics
+        printed to the program's standard error), or None and what went wrong."""
+        try:
+            done = subprocess.run(
+                ["gdb", "-p", str(self.prog.pid), "-batch", "-nx", "-iex", "set auto-load off",
+                 "-ex", "print (unsigned long)__sanitizer_get_current_allocated_bytes()",
+                 "-ex", "call (void)__asan_print_accumulated_stats()"],
+                capture_output=True, text=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            return None, "gdb gave no answer within 120 s"
+        heap = re.search(r"^\$1 = (\d+)", done.stdout, re.M)
+        if heap:
+            return int(heap.group(1)), ""
+        said = [line for line in (done.stderr + done.stdout).splitlines() if line.strip()]
+        return None, f"gdb status {done.returncode}: " + " | ".join(said[-3:])[:300]
 
     def scan_log(self) -> None:
         """Counts the sanitizer reports the running program wrote since the last look."""
@@ -713,6 +782,7 @@ class Soak:
         except e2e.Failure:
             return  # it did not open (the program ended, or the keys went elsewhere)
         x11.destroy_window(dialog)
+        self.destroyed += 1
         try:
             self.prog.wait(lambda: not self.window_open(title), 5, what=f"{title!r} to close")
         except e2e.Failure:
@@ -759,6 +829,7 @@ class Soak:
         self.selections.owner.offer("UTF8_STRING", b"from a stopped owner", wait=2)
         self.selections.owner.stop()
         self.note(f"{count} x paste by {gesture} from a stopped selection owner")
+        self.stopped_pastes += 1
         try:
             if box is not None:
                 x, y = self.aim(box, 0.5, 0.8)
@@ -789,8 +860,7 @@ class Soak:
         pipe it must quit on SIGTERM with status 0 within a second; under `ulimit -v` it must
         work (quit with 0) or end with status 1 saying memory is short; never hang."""
         what, how = self.rng.choice(self.SIDE_RUNS)
-        if how != "pipe" and "libasan" in subprocess.run(
-                ["ldd", self.t.program], capture_output=True, text=True).stdout:
+        if how != "pipe" and self.sanitizer_build():
             what, how = self.SIDE_RUNS[0]  # the sanitizer does not fit a limit
         self.note(f"a second run with {what}")
         self.side_runs += 1
@@ -841,8 +911,13 @@ class Soak:
                 side.proc.wait(timeout=10)
             for fd in keep:
                 os.close(fd)
+        if how == "pipe":
+            self.pipe_runs += 1
+            self.pipe_faults += bool(fault)
+        else:
+            self.ulimit_runs += 1
+            self.ulimit_faults += bool(fault)
         if fault:
-            self.side_faults += 1
             self.say(f"SIDE: a second run with {what}: {fault}, log {side.log_path}")
         x11.activate(self.wid)
 
@@ -1022,18 +1097,84 @@ class Soak:
                                f"shadow (the shadow {longest[4][7] / 1024:.1f} to "
                                f"{longest[-1][7] / 1024:.1f} MB)")
             growth += f" over the longest run ({len(longest)} minutes)"
+        goals, missed = self.memory_goals()
         self.say(f"done: {self.actions} actions in {self.minutes:g} minutes (seed {self.seed}): "
                  f"{self.crashes} crashes, {self.sanitizer_reports} sanitizer reports, "
-                 f"{self.hangs} hangs, {self.wedged} dialogs wedged on a destroyed window, "
+                 f"{self.hangs} hangs, {self.wedged} of {self.destroyed} modal dialogs "
+                 f"destroyed by another X client left wedged, "
                  f"{self.lost} of {self.typed_ahead} File > New typed ahead lost, "
-                 f"{self.stalled} pastes from a stopped owner that held the program up, "
-                 f"{self.side_faults} of {self.side_runs} second runs (full pipe, ulimit -v) "
-                 "that failed, "
+                 f"{self.stalled} of {self.stopped_pastes} pastes from a stopped owner that "
+                 f"held the program up, {self.pipe_faults} of {self.pipe_runs} second runs "
+                 f"with standard error a full pipe and {self.ulimit_faults} of "
+                 f"{self.ulimit_runs} under ulimit -v that failed, "
                  f"{self.exits} normal ends, {self.runs} runs; resident "
                  f"memory from its fifth minute: {growth}")
-        if (self.crashes or self.sanitizer_reports or self.hangs or self.wedged or self.lost or
-                self.stalled or self.side_faults):
-            raise e2e.Failure("the soak found faults (see soak.log)")
+        self.say("memory goals: " + goals)
+        faults = [what for what, count in (
+            ("crashes", self.crashes), ("sanitizer reports", self.sanitizer_reports),
+            ("hangs", self.hangs), ("wedged", self.wedged), ("lost", self.lost),
+            ("stalled", self.stalled), ("full-pipe faults", self.pipe_faults),
+            ("ulimit -v faults", self.ulimit_faults)) if count]
+        faults += missed
+        if faults:
+            raise e2e.Failure(f"the soak found faults ({', '.join(faults)}; see soak.log)")
+
+    def memory_goals(self) -> tuple[str, list[str]]:
+        """Both memory goals as measured: resident memory and, under the sanitizers, the heap
+        in use, each from minute GOAL_FROM to GOAL_TO (or the last minute of a shorter soak)
+        of the run that was going at minute GOAL_FROM. A goal is judged only over the whole
+        window; the names of those missed come back with the text."""
+        missed: list[str] = []
+        rss = {m[0]: (m[1], m[2]) for m in self.memory}
+        heap = self.heap_bytes
+        parts = []
+        for name, readings, unit in (("resident memory", rss, "kB"), ("heap in use", heap, "B")):
+            if name == "heap in use" and not self.sanitizer_build():
+                parts.append("heap in use: read under the sanitizers only")
+                continue
+            base = readings.get(self.GOAL_FROM)
+            if base is None:
+                parts.append(f"{name}: no reading at minute {self.GOAL_FROM}")
+                continue
+            run, first = base
+            window = [(m, v) for m, (r, v) in sorted(readings.items())
+                      if self.GOAL_FROM <= m <= self.GOAL_TO and r == run]
+            end, last = window[-1]
+            top_minute, top = max(window, key=lambda mv: mv[1])
+            gaps = (end - self.GOAL_FROM + 1) - len(window)
+            restarted = any(m > end and r != run for m, (r, _) in readings.items())
+            if name == "resident memory":
+                goal = f"goal at most +{self.RSS_GOAL_PERCENT:g} %"
+                rise = (top - first) * 100.0 / first
+                held = rise <= self.RSS_GOAL_PERCENT
+                text = (f"resident memory minute {self.GOAL_FROM} -> {end}: "
+                        f"{first / 1024:.1f} -> {last / 1024:.1f} MB, "
+                        f"{(last - first) * 100.0 / first:+.1f} % (highest {rise:+.1f} % at "
+                        f"minute {top_minute}; {goal}")
+                if self.sanitizer_build():
+                    text += ", read on the release build"
+            else:
+                goal = f"goal at most +{self.HEAP_GOAL_BYTES} bytes"
+                held = top - first <= self.HEAP_GOAL_BYTES
+                text = (f"heap in use under the sanitizers minute {self.GOAL_FROM} -> {end}: "
+                        f"{first} -> {last} bytes, {last - first:+d} bytes (highest "
+                        f"{top - first:+d} at minute {top_minute}; {goal}")
+            if gaps:
+                text += f", {gaps} minute(s) without a reading"
+            if end < self.GOAL_TO:
+                why = (f"the program was started again after minute {end}" if restarted else
+                       f"the soak ended at minute {end}")
+                text += f": not judged, {why})"
+            elif held:
+                text += ": met)"
+            else:
+                text += ": NOT MET)"
+                if name == "heap in use" or not self.sanitizer_build():
+                    missed.append(f"{name} goal not met")
+            parts.append(text)
+        if self.sanitizer_build():
+            parts.append(f"{self.heap_misses} minute(s) whose heap in use could not be read")
+        return "; ".join(parts), missed
 
 
 def test(t: e2e.Test) -> None:

@@ -17,12 +17,18 @@ class Property {
   operator T() const { return get(); }
   T get() const { return read_ ? read_() : value_; }
   Property& operator=(const T& value) {
+    if (takes_)
+      return *this = T(value);
     value_ = value;
     if (write_)
       write_(value_);
     return *this;
   }
   Property& operator=(T&& value) {
+    if (takes_) {
+      write_(value);
+      return *this;
+    }
     value_ = std::move(value);
     if (write_)
       write_(value_);
@@ -32,16 +38,28 @@ class Property {
 
   // The window layer attaches here; `write` is called on every assignment, `read` replaces the
   // stored value on every read.
-  void follow(std::function<void(const T&)> write, std::function<T()> read = {}) {
-    write_ = std::move(write);
+  template <class Write>
+  void follow(Write write, std::function<T()> read = {}) {
+    write_ = [write = std::move(write)](T& value) { write(std::as_const(value)); };
     read_ = std::move(read);
+    takes_ = false;
   }
-  // The stored value, bypassing the window layer.
+  // Or the window layer holds the value itself: `take` is given every assigned value to move
+  // from, `read` gives it back, and the property keeps its initial value only (a text box's
+  // text, held nowhere else, can grow in place).
+  template <class Take>
+  void followTaking(Take take, std::function<T()> read) {
+    write_ = [take = std::move(take)](T& value) { take(std::move(value)); };
+    read_ = std::move(read);
+    takes_ = true;
+  }
+  // The stored value, bypassing the window layer (the initial one where the layer takes them).
   const T& stored() const { return value_; }
 
  private:
   T value_{};
-  std::function<void(const T&)> write_;
+  bool takes_ = false;
+  std::function<void(T&)> write_;
   std::function<T()> read_;
 };
 

@@ -5,10 +5,12 @@
 // machine arithmetic does, so a counter that outgrows its width turns negative instead of
 // invoking undefined behaviour.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace rt {
 
@@ -98,30 +100,55 @@ class Boolean {
   std::optional<bool> value_;
 };
 
-// A UTF-8 string that may be null.
+// A UTF-8 string that may be null. A value like the others, though its copies share one text:
+// a copy counts a holder instead of copying the bytes, and no holder changes what the others
+// hold. A sum whose first part is the only value holding its text grows that text in place (a
+// script adding line after line to a large text copies each line only). What a text box keeps
+// aside (KeptString) does not count as a value holder. Values are not shared between threads
+// while a text box keeps their text (only the thread of the windows keeps one).
 class String {
  public:
   String() = default;
   String(NullValue) {}
-  String(const char* s) : value_(s ? std::optional<std::string>(s) : std::nullopt) {}
-  String(std::string s) : value_(std::move(s)) {}
-  bool isNull() const { return !value_.has_value(); }
-  // The text of a non-null string; "" for null.
-  const std::string& str() const {
-    static const std::string empty;
-    return value_ ? *value_ : empty;
+  String(const char* s) : text_(s ? make(s) : nullptr) {}
+  String(std::string s) : text_(make(std::move(s))) {}
+  String(const String& other) noexcept : text_(other.text_) { holdValue(text_); }
+  // What is moved from is left empty.
+  String(String&& other) noexcept : text_(std::exchange(other.text_, empty())) {}
+  String& operator=(const String& other) noexcept {
+    if (this != &other) {
+      holdValue(other.text_);
+      releaseValue(std::exchange(text_, other.text_));
+    }
+    return *this;
   }
+  String& operator=(String&& other) noexcept {
+    if (this != &other)
+      releaseValue(std::exchange(text_, std::exchange(other.text_, empty())));
+    return *this;
+  }
+  ~String() { releaseValue(text_); }
+
+  bool isNull() const { return !text_; }
+  // The text of a non-null string; "" for null.
+  const std::string& str() const { return text_ ? text_->bytes : empty()->bytes; }
 
   friend String operator+(const String& a, const String& b) {
     if (a.isNull() || b.isNull())
       return String();
-    return String(a.str() + b.str());
+    std::string sum;
+    sum.reserve(a.str().size() + b.str().size());
+    sum.append(a.str()).append(b.str());
+    return String(std::move(sum));
   }
-  // A sum built step by step (a + b + c) grows its first part in place.
+  // A sum built step by step (a + b + c) grows its first part in place, where no other value
+  // holds that part's text.
   friend String operator+(String&& a, const String& b) {
     if (a.isNull() || b.isNull())
       return String();
-    a.value_->append(b.str());
+    if (!a.soleValue())
+      return static_cast<const String&>(a) + b;
+    a.text_->bytes.append(b.str());
     return std::move(a);
   }
   friend bool operator==(const String& a, const String& b) {
@@ -132,7 +159,40 @@ class String {
   }
 
  private:
-  std::optional<std::string> value_;
+  friend class KeptString;
+  // The shared text: how many values hold it (low half) and how many keep it aside (high half).
+  // The empty text is one for all and counts nobody.
+  struct Text {
+    std::atomic<std::uint64_t> holders{1};
+    std::string bytes;
+  };
+  static constexpr std::uint64_t kValue = 1;
+  static constexpr std::uint64_t kKeep = std::uint64_t(1) << 32;
+  static constexpr std::uint64_t kValues = kKeep - 1;
+
+  static Text* empty() {
+    // Never freed, never grown in place: it counts nobody, so no value is its sole holder.
+    static Text text{{kKeep}, {}};
+    return &text;
+  }
+  static Text* make(std::string bytes) {
+    return bytes.empty() ? empty() : new Text{{kValue}, std::move(bytes)};
+  }
+  static void hold(Text* text, std::uint64_t kind) {
+    if (text && text != empty())
+      text->holders.fetch_add(kind, std::memory_order_relaxed);
+  }
+  static void release(Text* text, std::uint64_t kind) {
+    if (text && text != empty() && text->holders.fetch_sub(kind, std::memory_order_acq_rel) == kind)
+      delete text;
+  }
+  static void holdValue(Text* text) { hold(text, kValue); }
+  static void releaseValue(Text* text) { release(text, kValue); }
+  bool soleValue() const {
+    return text_ != empty() && (text_->holders.load(std::memory_order_acquire) & kValues) == kValue;
+  }
+
+  Text* text_ = nullptr;  // null: the null string
 };
 
 // String functions of the runtime.

@@ -164,6 +164,60 @@ class TestMenuTreeWindow : public QObject {
         editOf(w)->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toUtf8());
   }
 
+  // The box reads back what was set, whatever else holds the text: a text read earlier stays
+  // what it was when the box's text grows from it, a sum of a read never set back leaves the
+  // box as it was, a null text reads back empty; while the text waits for the box and once the
+  // box holds it.
+  void theBoxReadsBackWhatWasSetWhateverElseHoldsIt_data() {
+    QTest::addColumn<bool>("settle");  // the box takes each text before the next step
+    QTest::newRow("waiting") << false;
+    QTest::newRow("held by the box") << true;
+  }
+  void theBoxReadsBackWhatWasSetWhateverElseHoldsIt() {
+    QFETCH(bool, settle);
+    qvtest::Session s;
+    openMenuTree(s);
+    rt::Ref<w_menutree> w = global::w_menutree;
+    rt::Property<rt::String>& text = w->mle_1->text;
+    const auto step = [&] {
+      if (settle)
+        qvtest::Session::settle();
+    };
+    const auto held = [&] {
+      return editOf(w)->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    };
+    const std::string first = "歌曲 a\r\n";
+    const std::string second = first + "\xf0\x9f\x98\x80 b\r\n";  // an astral character
+    text = rt::String(first);
+    step();
+    const rt::String earlier = text;
+    text = text + rt::String("\xf0\x9f\x98\x80 b") + rt::Char(13) + rt::Char(10);
+    QCOMPARE(earlier.str(), first);
+    QCOMPARE(text.get().str(), second);
+    step();
+    const rt::String notSet = text + rt::String("c\r\n");
+    QCOMPARE(text.get().str(), second);
+    QCOMPARE(notSet.str(), second + "c\r\n");
+    step();
+    // The same start built apart, then a line added to it.
+    text = rt::String(second + "d");
+    text = text + rt::String("\r\n");
+    QCOMPARE(text.get().str(), second + "d\r\n");
+    QCOMPARE(earlier.str(), first);
+    qvtest::Session::settle();
+    QCOMPARE(held(), QString::fromStdString(second + "d\r\n"));
+    text = rt::String();
+    QVERIFY(!text.get().isNull());
+    QCOMPARE(text.get().str(), std::string());
+    step();
+    text = text + rt::String("e");
+    QCOMPARE(text.get().str(), std::string("e"));
+    qvtest::Session::settle();
+    QCOMPARE(held(), QString("e"));
+    QCOMPARE(text.get().str(), std::string("e"));
+    QVERIFY(s.errors.empty());
+  }
+
   void aPressListsTheWorkedExampleOnSixLines() {
     qvtest::Session s;
     openMenuTree(s);

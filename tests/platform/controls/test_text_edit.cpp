@@ -122,6 +122,8 @@ class TestTextEdit : public QObject {
     QTest::newRow("a typed no-break space") << "a" << QString(QChar::Nbsp) << "b";
     QTest::newRow("a no-break space added") << "a"
                                             << "" << QString(QChar::Nbsp) + "b\r\n";
+    QTest::newRow("a zero-width no-break space added") << "a"
+                                                       << "" << QString(QChar(0xfeff)) + "b\r\n";
   }
   void aSetTextReadsBackAsSetWhole() {
     QFETCH(QString, first);
@@ -133,18 +135,18 @@ class TestTextEdit : public QObject {
       edit.moveCursor(QTextCursor::End);
       edit.insertPlainText(typed);
     }
-    const std::string second = edit.text() + added.toStdString();
+    const rt::String second = edit.text() + rt::String(added.toStdString());
     edit.setText(second);
     rt::TextEdit whole;
     whole.setText(second);
-    QCOMPARE(QString::fromStdString(edit.text()), QString::fromStdString(whole.text()));
+    QCOMPARE(QString::fromStdString(edit.text().str()), QString::fromStdString(whole.text().str()));
     QCOMPARE(edit.toPlainText(), whole.toPlainText());
     QVERIFY(!edit.document()->isUndoAvailable());
     QCOMPARE(edit.textCursor().position(), edit.document()->characterCount() - 1);
     // Once more, on what is read back now.
     edit.setText(edit.text() + "end\r\n");
     whole.setText(whole.text() + "end\r\n");
-    QCOMPARE(QString::fromStdString(edit.text()), QString::fromStdString(whole.text()));
+    QCOMPARE(QString::fromStdString(edit.text().str()), QString::fromStdString(whole.text().str()));
   }
 
   // Whatever a script sets, a text said to read back as set is what the edit gives back once it
@@ -161,6 +163,17 @@ class TestTextEdit : public QObject {
     row("two and three byte characters", "\xc3\xa9 \xe6\xad\x8c\xe6\x9b\xb2\r\n", true);
     row("four byte character", "\xf0\x9f\x98\x80", true);
     row("a replacement character as such", "\xef\xbf\xbd", true);
+    row("a tab, a form feed, a vertical tab", "a\tb\fc\vd", true);
+    row("a NUL", QByteArray("a\0b", 3), true);
+    row("an object replacement character", "a\xef\xbf\xbc", true);
+    row("a zero-width no-break space",
+        "\xef\xbb\xbf"
+        "a",
+        true);
+    row("a next-line character",
+        "a\xc2\x85"
+        "b",
+        true);
     row("a lone LF", "a\nb", false);
     row("a lone CR", "a\rb", false);
     row("a CR at the end", "a\r", false);
@@ -195,7 +208,7 @@ class TestTextEdit : public QObject {
     rt::TextEdit edit;
     edit.setText(set);
     if (asSet)
-      QCOMPARE(QByteArray::fromStdString(edit.text()), text);
+      QCOMPARE(QByteArray::fromStdString(edit.text().str()), text);
     // After a text that reads back as set, and before one.
     for (const std::string& other : {std::string("x\r\n"), std::string("\xe6\xad\x8c")}) {
       for (const std::string& whole : {other + set, set + other}) {
@@ -204,7 +217,7 @@ class TestTextEdit : public QObject {
         box.setText(whole);
         QCOMPARE(box.text() == whole, asSet);
         // What the edit gives back is what its document holds.
-        QCOMPARE(QByteArray::fromStdString(box.text()),
+        QCOMPARE(QByteArray::fromStdString(box.text().str()),
                  box.toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toUtf8());
       }
     }

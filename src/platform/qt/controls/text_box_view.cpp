@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "control_views.h"
+#include "platform/kept_string.h"
 #include "platform/qt/core/core.h"
 #include "platform/qt/look/look.h"
 #include "platform/qt/windows/windows.h"
@@ -53,42 +53,46 @@ std::unique_ptr<ControlView> makeControlView(MultiLineEdit& control) {
   // change among it) while hundreds of them wait. A text waiting to be shown reads back as set
   // where that is what the box would give; else it is shown at once and read from the box.
   struct Pending {
-    std::optional<std::string> text;
-    // How much of `text` is known to read back as set: a script adding lines has only the new
-    // line checked on each read, and a text that extends the waiting one takes only its tail.
+    // The text last set: the one waiting for the box while `waiting`, the one it holds after.
+    KeptString text;
+    bool waiting = false;
+    // How much of the waiting text is known to read back as set: a script adding lines has only
+    // the new line checked on each read, and a text that grew from the one read takes its tail.
     std::size_t checked = 0;
     bool shown = false;  // a text went into the box since the last announcement
   };
   auto pending = std::make_shared<Pending>();
-  auto show = [](TextEdit* box, Pending& waiting) {
-    box->setText(*waiting.text);
-    waiting.text.reset();
-    waiting.shown = true;
+  auto show = [](TextEdit* box, Pending& last) {
+    last.waiting = false;
+    box->setText(last.text.value());
+    last.shown = true;
   };
-  control.text.follow(
-      [guard, pending, show](const String& v) {
-        if (!guard)
-          return;
-        const bool queued = pending->text.has_value();
-        if (queued) {
-          std::string& waiting = *pending->text;
-          const std::string& next = v.str();
-          if (next.size() >= waiting.size() && next.compare(0, waiting.size(), waiting) == 0) {
-            waiting.append(next, waiting.size());
-          } else {
-            waiting = next;
-            pending->checked = 0;
-          }
+  control.text.followTaking(
+      [guard, pending, show](String&& v) {
+        // A null text reads back empty.
+        KeptString next(v.isNull() ? String("") : std::move(v));
+        if (!guard) {
+          pending->text = std::move(next);
           return;
         }
-        pending->text = v.str();
-        pending->checked = 0;
+        if (pending->waiting) {
+          if (!pending->text.isPrefixOf(next.value()))
+            pending->checked = 0;
+          pending->text = std::move(next);
+          return;
+        }
+        // A text that grew from the one the box holds, known to read back as set, has only its
+        // tail to check.
+        const KeptString shown = guard->textKnownAsSet();
+        pending->checked = shown.isPrefixOf(next.value()) ? shown.size() : 0;
+        pending->text = std::move(next);
+        pending->waiting = true;
         QMetaObject::invokeMethod(
             guard,
             [guard, pending, show] {
               if (!guard)
                 return;
-              if (pending->text)
+              if (pending->waiting)
                 show(guard.data(), *pending);
               if (pending->shown)
                 announceNewText(guard.data());
@@ -98,20 +102,16 @@ std::unique_ptr<ControlView> makeControlView(MultiLineEdit& control) {
       },
       [c = &control, guard, pending, show]() -> String {
         if (!guard)
-          return c->text.stored();
-        if (pending->text) {
-          const std::string& waiting = *pending->text;
-          if (TextEdit::readsBackAsSet(std::string_view(waiting).substr(pending->checked))) {
+          return pending->text.isNull() ? c->text.stored() : pending->text.value();
+        if (pending->waiting) {
+          const std::string_view waiting = pending->text.view();
+          if (TextEdit::readsBackAsSet(waiting.substr(pending->checked))) {
             pending->checked = waiting.size();
-            // Read to be added to, as a rule: room for a few lines more saves growing it at once.
-            std::string copy;
-            copy.reserve(waiting.size() + 256);
-            copy.append(waiting);
-            return String(std::move(copy));
+            return pending->text.value();
           }
           show(guard.data(), *pending);
         }
-        return String(guard->text());
+        return guard->text();
       });
   return view;
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -13,7 +14,13 @@ namespace rt {
 
 namespace {
 
-QString toParagraphs(QString text) {
+// A script's text as the document's paragraphs. QString::fromUtf8 drops a U+FEFF at the start,
+// taking it for a byte order mark (Qt 6): here it is a character like any other, kept whether the
+// text is set whole or its tail added.
+QString toParagraphs(std::string_view utf8) {
+  QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                    QStringConverter::Flag::ConvertInitialBom);
+  QString text = decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
 }
@@ -51,35 +58,40 @@ TextEdit::TextEdit() {
   });
 }
 
-std::string TextEdit::text() const {
+String TextEdit::text() const {
   if (!shownKnown_) {
     QString plain = toPlainText();
     plain.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    shown_ = u8(plain);
+    const String read(u8(plain));
+    shown_ = KeptString(read);
     // A no-break space reads back as a space: a text built on what was read would differ from
     // the document there, so it is set whole.
     shownKnown_ = !document()->toRawText().contains(QChar::Nbsp);
+    shownAsSet_ = readsBackAsSet(read.str());
   }
-  return shown_;
+  return shown_.value();
 }
 
-void TextEdit::setText(const std::string& text) {
-  const std::string current = this->text();
-  const bool extends =
-      shownKnown_ && text.size() > current.size() && text.compare(0, current.size(), current) == 0;
+void TextEdit::setText(const String& text) {
+  if (!shownKnown_)
+    (void)this->text();
+  const std::size_t current = shown_.size();
+  const bool extends = shownKnown_ && text.str().size() > current && shown_.isPrefixOf(text);
   settingText_ = true;
   if (extends) {
-    const std::string_view tail = std::string_view(text).substr(current.size());
-    appendInPlace(toParagraphs(qs(std::string(tail))));
+    const std::string_view tail = std::string_view(text.str()).substr(current);
+    appendInPlace(toParagraphs(tail));
     // A tail the document keeps otherwise (a lone line break, malformed UTF-8) is read from it.
     shownKnown_ = readsBackAsSet(tail);
-    if (shownKnown_)
-      shown_ = text;
   } else {
-    setPlainText(toParagraphs(qs(text)));
+    setPlainText(toParagraphs(text.str()));
     moveCursor(QTextCursor::End);
-    shownKnown_ = false;
+    // What reads back as set needs no reading from the document.
+    shownKnown_ = readsBackAsSet(text.str());
   }
+  if (shownKnown_)
+    shown_ = KeptString(text.isNull() ? String("") : text);  // a null text reads back empty
+  shownAsSet_ = shownKnown_;
   settingText_ = false;
 }
 

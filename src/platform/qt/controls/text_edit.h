@@ -13,7 +13,9 @@
 // inserted when it comes, and what the user types or clicks into the edit meanwhile is held
 // back and carried out afterwards, in order, so that it lands after the paste as it would have.
 
+#include "platform/kept_string.h"
 #include "platform/qt/core/qt_side.h"
+#include "platform/values.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -31,12 +33,16 @@ class TextEdit : public QPlainTextEdit {
  public:
   TextEdit();
 
-  // The text with CR LF between lines.
-  std::string text() const;
+  // The text with CR LF between lines. While nobody but setText changed the document, the text
+  // set, shared rather than copied, where it reads back as set.
+  String text() const;
   // Sets the text. A text that extends the one shown (a script adding lines one by one) grows
   // in place: laying out the whole text anew on every addition takes seconds once it is large.
   // Either way the result is the same, and no step of it can be undone.
-  void setText(const std::string& text);
+  void setText(const String& text);
+  // The text held where it is known to read back as set (as readsBackAsSet), without reading
+  // the document; null where it is not known.
+  KeptString textKnownAsSet() const { return shownKnown_ && shownAsSet_ ? shown_ : KeptString(); }
 
   // Whether `text`, once set, reads back exactly as it was set (CR LF between lines, none of
   // the characters the document keeps otherwise, well-formed UTF-8). A text made of two that
@@ -73,8 +79,9 @@ class TextEdit : public QPlainTextEdit {
 
   // The text as text() reads it, kept while nobody else changes the document; a text that
   // extends it is appended in place.
-  mutable std::string shown_;
+  mutable KeptString shown_;
   mutable bool shownKnown_ = false;
+  mutable bool shownAsSet_ = false;  // and reads back as set
   bool settingText_ = false;
 };
 

@@ -25,9 +25,12 @@
 // Both sides run under the program's application set-up (rt::prepareApplication: the style, its
 // kept pictures, the fonts, the event filters of the key path) and open their sheets the same way:
 // File > New > "Untitled for Sheet 1" triggered N times, each followed by the same event
-// processing (rt::ProcessPendingEvents). Then it prints "ready WINDOW-ID" (the frame's X window)
-// and runs until it is ended by a signal.
+// processing (rt::ProcessPendingEvents). Then it prints "ready WINDOW-ID PID" (the frame's X
+// window, the process)
+// and runs until it is ended by a signal; it prints "sheets N" whenever the number of sheets has
+// changed (sheet_count.h).
 
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -49,6 +52,7 @@
 
 #include "platform/events.h"
 #include "platform/qt/testing.h"
+#include "sheet_count.h"
 
 namespace {
 
@@ -96,6 +100,7 @@ class Frame : public QMainWindow {
   }
 
   QAction* newSheet() const { return newSheet_; }
+  QMdiArea* area() const { return area_; }
 
  private:
   QAction* item(QMenu* menu, const char* text, const char* tip, bool enabled = true,
@@ -221,12 +226,14 @@ class Frame : public QMainWindow {
     const int width = rt::layout::toPixelsX(rt::Long(kSheetWidthUnits));
     const int height = rt::layout::toPixelsY(rt::Long(kSheetHeightUnits));
     sub->resize(width, height + sub->style()->pixelMetric(QStyle::PM_TitleBarHeight));
-    // Cascading from the top-left corner as the program places new sheets.
+    // Cascading from the top-left corner as the program places new sheets: the place follows
+    // the number of sheets open.
     const QRect client = area_->viewport()->rect();
     const int step = area_->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
     const int room = std::max(
         1, std::min(client.width() - sub->width(), client.height() - sub->height()) / step + 1);
-    const int offset = ((opened_++) % room) * step;
+    const int others = static_cast<int>(area_->subWindowList().size()) - 1;
+    const int offset = (std::max(0, others) % room) * step;
     sub->move(offset, offset);
     sub->show();
     area_->setActiveSubWindow(sub);
@@ -239,7 +246,6 @@ class Frame : public QMainWindow {
   QAction* exit_ = nullptr;
   std::vector<QAction*> needSheet_;
   std::vector<QAction*> listed_;
-  int opened_ = 0;
 };
 
 }  // namespace
@@ -263,13 +269,15 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(true);
 
   Frame frame;
+  bench::printSheetCounts(frame.area());
   frame.showMaximized();
   rt::ProcessPendingEvents();
   for (int i = 0; i < sheets; ++i) {
     frame.newSheet()->trigger();
     rt::ProcessPendingEvents();
   }
-  std::printf("ready 0x%llx\n", static_cast<unsigned long long>(frame.winId()));
+  std::printf("ready 0x%llx %lld\n", static_cast<unsigned long long>(frame.winId()),
+              static_cast<long long>(getpid()));
   std::fflush(stdout);
   return QApplication::exec();
 }

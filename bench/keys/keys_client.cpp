@@ -1,13 +1,19 @@
 // The X client of the key benchmark: presses keys with XTest in two programs, each on an X server
 // of its own, and times each key from its press to the last repaint before quiet, watching the
 // X DAMAGE extension's reports (no polling, no screenshots). The two sides alternate trial by
-// trial, each trial in the other order. Prints every trial (with --verbose), then the medians
-// and the ratios ours/bare with the goal beside them.
+// trial, each trial in the other order. Prints every trial (with --verbose: its time and when
+// the repaints came, in bursts less than 1 ms apart with their report counts), then for each key
+// one line: the medians of the time and the ratio ours/bare with the goal met or not; then the
+// medians of the program's time on a processor from the press to quiet (all its threads, from
+// the kernel's account) and their ratio, the work done whatever the load; then the medians of
+// its time waiting for a processor (the load's share of the time).
 //
-//   qv_keys_client --ours DISPLAY:WINDOW --bare DISPLAY:WINDOW [--trials T] [--quiet-ms Q]
-//                  [--warmup W] [--label TEXT] [--verbose]
+//   qv_keys_client --ours DISPLAY:WINDOW:LOG --bare DISPLAY:WINDOW:LOG [--trials T]
+//                  [--quiet-ms Q] [--warmup W] [--label TEXT] [--verbose]
 //
-// WINDOW is the frame's X window (the id the programs print when ready). Watched: that window
+// WINDOW is the frame's X window (the id the programs print when ready), LOG the file their
+// standard output goes to: after every key the last "sheets N" line there must give the number
+// of sheets the key leaves (a key that went astray would time something else). Watched: that window
 // and every override-redirect window on the screen (the menus that open), existing or made
 // later. A repaint is a DAMAGE report on one of them; quiet is Q ms (default 150) without one
 // after the last (a timed key's first repaint may take up to 5 s to come).
@@ -18,8 +24,10 @@
 //           not timed), then Enter, timed. Neither program binds a key of its own to New.
 //   Ctrl+W  closes the active sheet; timed from the W press.
 // Before the timed trials, W rounds (default 2) of each on each side, not counted.
-// Exit status: 0 when every trial saw a repaint, 1 otherwise, 64 on bad arguments.
+// Exit status: 0 when every trial saw a repaint and left the sheets it should, 1 otherwise, 64 on
+// bad arguments.
 
+#include <dirent.h>
 #include <poll.h>
 #include <time.h>
 #include <xcb/damage.h>
@@ -30,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -54,8 +63,8 @@ constexpr double kFirstRepaintLimitMs = 5000;  // a timed key's first repaint, h
 
 class Side {
  public:
-  Side(std::string name, const std::string& display, xcb_window_t frame)
-      : name_(std::move(name)), frame_(frame) {
+  Side(std::string name, const std::string& display, xcb_window_t frame, std::string log)
+      : name_(std::move(name)), log_(std::move(log)), frame_(frame) {
     conn_ = xcb_connect(display.c_str(), nullptr);
     if (xcb_connection_has_error(conn_)) {
       std::fprintf(stderr, "%s: cannot connect to %s\n", name_.c_str(), display.c_str());
@@ -89,6 +98,22 @@ class Side {
 
   const std::string& name() const { return name_; }
 
+  // The number of sheets the program last reported, -1 before any report.
+  long sheets() const {
+    std::ifstream in(log_);
+    std::string word;
+    long count = -1, value = 0;
+    while (in >> word)
+      if (word == "sheets" && in >> value)
+        count = value;
+    return count;
+  }
+
+  // The last timed key's time on a processor in the program (all its threads) and time waiting
+  // for one (the machine's load), in ms.
+  double cpuMs() const { return cpuMs_; }
+  double queuedMs() const { return queuedMs_; }
+
   // Waits for quiet; false when the side never came to quiet.
   bool settle(double quietMs) {
     double last = nowMs();
@@ -117,22 +142,45 @@ class Side {
     for (std::size_t i = 0; i + 1 < codes.size(); ++i)
       fake(XCB_KEY_PRESS, codes[i]);
     xcb_flush(conn_);
+    const Scheduled start = scheduled();
     const double pressed = nowMs();
     fake(XCB_KEY_PRESS, codes.back());
     for (std::size_t i = codes.size(); i-- > 0;)
       fake(XCB_KEY_RELEASE, codes[i]);
     xcb_flush(conn_);
     double last = -1;
+    repaints_.clear();
     while (true) {
       const double left = (last < 0 ? pressed + firstMs : last + quietMs) - nowMs();
       if (left <= 0)
         break;
       if (nowMs() - pressed > kSettleLimitMs)
         break;
-      if (waitForRepaint(left))
+      if (waitForRepaint(left)) {
         last = nowMs();
+        repaints_.push_back(last - pressed);
+      }
     }
+    const Scheduled end = scheduled();
+    cpuMs_ = (end.runNs - start.runNs) / 1e6;
+    queuedMs_ = (end.waitNs - start.waitNs) / 1e6;
     return last < 0 ? -1 : last - pressed;
+  }
+
+  // The repaints of the last timed key, as bursts (reports less than 1 ms apart): "start(count)".
+  std::string bursts() const {
+    std::string text;
+    char piece[48];
+    for (std::size_t i = 0; i < repaints_.size();) {
+      std::size_t j = i + 1;
+      while (j < repaints_.size() && repaints_[j] - repaints_[j - 1] < 1)
+        ++j;
+      std::snprintf(piece, sizeof piece, "%s%.2f(%zu)", text.empty() ? "" : " ", repaints_[i],
+                    j - i);
+      text += piece;
+      i = j;
+    }
+    return text;
   }
 
   // Keys that lead up to or follow a timed one: pressed the same way, then let come to quiet.
@@ -141,6 +189,40 @@ class Side {
   }
 
  private:
+  struct Scheduled {
+    double runNs = 0;
+    double waitNs = 0;
+  };
+
+  // The kernel's account of the program's threads (/proc/PID/task/*/schedstat: ns on a
+  // processor, ns waiting for one).
+  Scheduled scheduled() {
+    if (pid_ <= 0) {
+      std::ifstream in(log_);
+      std::string word;
+      while (in >> word)
+        if (word == "ready" && in >> word >> pid_)
+          break;
+    }
+    Scheduled total;
+    const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+    DIR* dir = pid_ > 0 ? opendir(tasks.c_str()) : nullptr;
+    if (!dir)
+      return total;
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.')
+        continue;
+      std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+      double run = 0, wait = 0;
+      if (stat >> run >> wait) {
+        total.runNs += run;
+        total.waitNs += wait;
+      }
+    }
+    closedir(dir);
+    return total;
+  }
+
   void fake(uint8_t type, xcb_keycode_t code) {
     xcb_test_fake_input(conn_, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   }
@@ -227,6 +309,7 @@ class Side {
   }
 
   std::string name_;
+  std::string log_;
   xcb_connection_t* conn_ = nullptr;
   xcb_window_t root_ = 0;
   xcb_window_t frame_ = 0;
@@ -236,10 +319,15 @@ class Side {
   std::size_t perCode_ = 0;
   std::vector<xcb_keysym_t> map_;
   std::set<xcb_window_t> watched_;
+  std::vector<double> repaints_;  // ms after the timed press
+  long pid_ = 0;
+  double cpuMs_ = 0;
+  double queuedMs_ = 0;
 };
 
 struct Key {
   const char* name;
+  int sheetsAdded;                                // what the key does to the number of sheets
   std::vector<std::vector<xcb_keysym_t>> before;  // untimed, each let come to quiet
   std::vector<xcb_keysym_t> timed;
   std::vector<std::vector<xcb_keysym_t>> after;  // untimed
@@ -247,20 +335,37 @@ struct Key {
 
 const std::vector<Key>& keys() {
   static const std::vector<Key> all = {
-      {"Alt+F", {}, {kAltL, 'f'}, {{kEscape}, {kEscape}}},
-      {"New", {{kAltL, 'f'}, {'n'}}, {kReturn}, {}},
-      {"Ctrl+W", {}, {kControlL, 'w'}, {}},
+      {"Alt+F", 0, {}, {kAltL, 'f'}, {{kEscape}, {kEscape}}},
+      {"New", 1, {{kAltL, 'f'}, {'n'}}, {kReturn}, {}},
+      {"Ctrl+W", -1, {}, {kControlL, 'w'}, {}},
   };
   return all;
 }
 
-double trial(Side& side, const Key& key, double quietMs) {
+struct Timing {
+  double ms = -1;       // press to last repaint; negative when nothing was repainted
+  double cpuMs = 0;     // the program's time on a processor from the press to quiet
+  double queuedMs = 0;  // its time waiting for one
+};
+
+// One key; ends the run when the key did not leave the sheets it should.
+Timing trial(Side& side, const Key& key, double quietMs) {
+  const long before = side.sheets();
   for (const auto& keys : key.before)
     side.untimedKeys(keys, quietMs);
-  const double ms = side.timedKeys(key.timed, quietMs);
+  Timing timing;
+  timing.ms = side.timedKeys(key.timed, quietMs);
+  timing.cpuMs = side.cpuMs();
+  timing.queuedMs = side.queuedMs();
   for (const auto& keys : key.after)
     side.untimedKeys(keys, quietMs);
-  return ms;
+  const long after = side.sheets();
+  if (before < 0 || after != before + key.sheetsAdded) {
+    std::fprintf(stderr, "%s: %s left %ld sheets where there were %ld: the keys went astray\n",
+                 side.name().c_str(), key.name, after, before);
+    std::exit(1);
+  }
+  return timing;
 }
 
 double median(std::vector<double> v) {
@@ -271,20 +376,30 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-bool parseTarget(const char* text, std::string& display, xcb_window_t& window) {
+struct Target {
+  std::string display;
+  xcb_window_t window = 0;
+  std::string log;
+};
+
+// DISPLAY:WINDOW:LOG, the display itself holding a colon (":12").
+bool parseTarget(const char* text, Target& target) {
   const std::string s(text);
-  const auto colon = s.rfind(':');
-  if (colon == std::string::npos || colon == 0)
+  const auto window = s.find(':', 1);
+  const auto log = window == std::string::npos ? window : s.find(':', window + 1);
+  if (log == std::string::npos)
     return false;
-  display = s.substr(0, colon);
+  target.display = s.substr(0, window);
   char* end = nullptr;
-  window = static_cast<xcb_window_t>(std::strtoul(s.c_str() + colon + 1, &end, 0));
-  return end && *end == '\0' && window != 0;
+  target.window = static_cast<xcb_window_t>(std::strtoul(s.c_str() + window + 1, &end, 0));
+  target.log = s.substr(log + 1);
+  return end == s.c_str() + log && target.window != 0 && !target.log.empty();
 }
 
 int usage() {
   std::fprintf(stderr,
-               "usage: qv_keys_client --ours DISPLAY:WINDOW --bare DISPLAY:WINDOW [--trials T] "
+               "usage: qv_keys_client --ours DISPLAY:WINDOW:LOG --bare DISPLAY:WINDOW:LOG "
+               "[--trials T] "
                "[--warmup W] [--quiet-ms Q] [--label TEXT] [--verbose]\n");
   return 64;
 }
@@ -292,8 +407,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string oursDisplay, bareDisplay, label;
-  xcb_window_t oursWindow = 0, bareWindow = 0;
+  std::string label;
+  Target oursAt, bareAt;
   int trials = 15;
   int warmup = 2;
   double quietMs = 150;
@@ -301,10 +416,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (!std::strcmp(argv[i], "--ours") && hasValue) {
-      if (!parseTarget(argv[++i], oursDisplay, oursWindow))
+      if (!parseTarget(argv[++i], oursAt))
         return usage();
     } else if (!std::strcmp(argv[i], "--bare") && hasValue) {
-      if (!parseTarget(argv[++i], bareDisplay, bareWindow))
+      if (!parseTarget(argv[++i], bareAt))
         return usage();
     } else if (!std::strcmp(argv[i], "--trials") && hasValue) {
       trials = std::atoi(argv[++i]);
@@ -320,11 +435,11 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (oursWindow == 0 || bareWindow == 0 || trials < 1 || warmup < 0 || quietMs < 1)
+  if (oursAt.window == 0 || bareAt.window == 0 || trials < 1 || warmup < 0 || quietMs < 1)
     return usage();
 
-  Side ours("ours", oursDisplay, oursWindow);
-  Side bare("bare", bareDisplay, bareWindow);
+  Side ours("ours", oursAt.display, oursAt.window, oursAt.log);
+  Side bare("bare", bareAt.display, bareAt.window, bareAt.log);
   if (!ours.settle(quietMs) || !bare.settle(quietMs)) {
     std::fprintf(stderr, "a side never came to quiet\n");
     return 1;
@@ -335,7 +450,10 @@ int main(int argc, char** argv) {
       for (const Key& key : all)
         trial(*side, key, quietMs);
 
-  std::vector<std::vector<double>> oursMs(all.size()), bareMs(all.size());
+  struct Series {
+    std::vector<double> ms, cpuMs, queuedMs;
+  };
+  std::vector<Series> oursRuns(all.size()), bareRuns(all.size());
   bool ok = true;
   for (int t = 1; t <= trials; ++t) {
     for (std::size_t k = 0; k < all.size(); ++k) {
@@ -344,16 +462,21 @@ int main(int argc, char** argv) {
       for (int turn = 0; turn < 2; ++turn) {
         const bool oursNow = (turn == 0) == oursFirst;
         Side& side = oursNow ? ours : bare;
-        const double ms = trial(side, all[k], quietMs);
-        if (ms < 0) {
+        const Timing timing = trial(side, all[k], quietMs);
+        if (timing.ms < 0) {
           std::fprintf(stderr, "%s: %s repainted nothing (trial %d)\n", side.name().c_str(),
                        all[k].name, t);
           ok = false;
           continue;
         }
-        (oursNow ? oursMs : bareMs)[k].push_back(ms);
+        Series& series = (oursNow ? oursRuns : bareRuns)[k];
+        series.ms.push_back(timing.ms);
+        series.cpuMs.push_back(timing.cpuMs);
+        series.queuedMs.push_back(timing.queuedMs);
         if (verbose)
-          std::printf("trial %2d %-7s %-4s %8.2f ms\n", t, all[k].name, side.name().c_str(), ms);
+          std::printf("trial %2d %-7s %-4s %8.2f ms (cpu %6.2f, queued %6.2f)   repaints at %s\n",
+                      t, all[k].name, side.name().c_str(), timing.ms, timing.cpuMs, timing.queuedMs,
+                      side.bursts().c_str());
       }
     }
     std::fflush(stdout);
@@ -361,11 +484,14 @@ int main(int argc, char** argv) {
 
   constexpr double kGoal = 1.10;
   for (std::size_t k = 0; k < all.size(); ++k) {
-    const double o = median(oursMs[k]);
-    const double b = median(bareMs[k]);
+    const double o = median(oursRuns[k].ms);
+    const double b = median(bareRuns[k].ms);
     const double ratio = b > 0 ? o / b : 0;
-    std::printf("%-10s %-7s %10.2f %10.2f %9.3f   goal <= %.2f: %s\n", label.c_str(), all[k].name,
-                o, b, ratio, kGoal, ratio <= kGoal ? "met" : "NOT met");
+    const double oc = median(oursRuns[k].cpuMs);
+    const double bc = median(bareRuns[k].cpuMs);
+    std::printf("%-7s %-7s %8.2f %8.2f %7.3f %-8s %8.2f %8.2f %7.3f %7.2f %7.2f\n", label.c_str(),
+                all[k].name, o, b, ratio, ratio <= kGoal ? "met" : "NOT met", oc, bc,
+                bc > 0 ? oc / bc : 0, median(oursRuns[k].queuedMs), median(bareRuns[k].queuedMs));
   }
   std::fflush(stdout);
   return ok ? 0 : 1;

@@ -2,11 +2,13 @@
 // with N sheets opened once it is interactive, the way a user opens them: File > New > "Untitled
 // for Sheet 1" of the menu shown at that moment, triggered N times, each followed by the same
 // event processing as the bare program's (rt::ProcessPendingEvents). Then it prints "ready
-// WINDOW-ID" (the frame's X window) and runs on until it is ended by a signal. qv_keys_bare is
-// the baseline (its header says what it is and why).
+// WINDOW-ID PID" (the frame's X window, the process) and runs on until it is ended by a signal; it
+// prints "sheets N" whenever the number of sheets has changed (sheet_count.h). qv_keys_bare is the
+// baseline (its header says what it is and why).
 //
 //   qv_keys_probe [--sheets N]
 
+#include <unistd.h>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
@@ -21,6 +23,8 @@
 #include "platform/events.h"
 #include "platform/qt/testing.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
+
+#include "sheet_count.h"
 
 namespace {
 
@@ -46,6 +50,7 @@ void openSheetsWhenReady() {
     QTimer::singleShot(10, [] { openSheetsWhenReady(); });
     return;
   }
+  bench::printSheetCounts(rt::frameHostOf(global::w_quorvenda_frame.peek())->clientArea());
   rt::ProcessPendingEvents();
   for (int i = 0; i < sheets; ++i) {
     QAction* item = rt::menuAction(main->menuBar(), {"&File", "&New", "Untitled for Sheet 1"});
@@ -56,7 +61,8 @@ void openSheetsWhenReady() {
     item->trigger();
     rt::ProcessPendingEvents();
   }
-  std::printf("ready 0x%llx\n", static_cast<unsigned long long>(main->winId()));
+  std::printf("ready 0x%llx %lld\n", static_cast<unsigned long long>(main->winId()),
+              static_cast<long long>(getpid()));
   std::fflush(stdout);
 }
 

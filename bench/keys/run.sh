@@ -13,6 +13,7 @@
 # BUILD_DIR defaults to build (relative to the repository), TRIALS to 15.
 # QV_KEYS_SHEETS lists the sheet counts (default "1 50 200").
 # QV_BENCH_CPU picks the core for both programs (default 0); both X servers share the next one.
+# QV_BENCH_CPU=any pins nothing (on a loaded machine a pinned process waits for its one core).
 # QV_KEYS_VERBOSE=1 prints every trial. QV_KEYS_SMOKE=1 is the CTest form: a long quiet
 # (400 ms, for a loaded machine), no warm-up rounds; its status only says that every key repainted
 # something (the ratios it prints mean nothing).
@@ -26,7 +27,11 @@ trials=${2:-15}
 counts=${QV_KEYS_SHEETS:-1 50 200}
 cpu=${QV_BENCH_CPU:-0}
 ncpu=$(nproc)
-xcpu=$(((cpu + 1) % ncpu))
+if [[ $cpu = any ]]; then
+  pin=() xpin=()
+else
+  pin=(taskset -c "$cpu") xpin=(taskset -c "$(((cpu + 1) % ncpu))")
+fi
 quiet=150
 warmup=2
 if [[ ${QV_KEYS_SMOKE:-0} = 1 ]]; then
@@ -73,7 +78,7 @@ start_display() {
   local n pid
   for n in $(seq 150 250); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    taskset -c "$xcpu" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb$n.log" 2>&1 &
+    "${xpin[@]}" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb$n.log" 2>&1 &
     pid=$!
     for _ in $(seq 50); do
       [[ -e /tmp/.X11-unix/X$n ]] && break
@@ -95,7 +100,7 @@ start_display() {
 # line and activates its frame; VAR gets the frame's window id.
 start_program() {
   local var=$1 display=$2 exe=$3 sheets=$4 out=$work/$(basename "$3").out line=
-  DISPLAY=$display taskset -c "$cpu" "$exe" --sheets "$sheets" >"$out" 2>"$out.err" &
+  DISPLAY=$display "${pin[@]}" "$exe" --sheets "$sheets" >"$out" 2>"$out.err" &
   pids+=($!)
   for _ in $(seq 600); do
     line=$(grep -m1 '^ready ' "$out" || true)
@@ -108,21 +113,35 @@ start_program() {
     cat "$out.err" >&2
     exit 1
   fi
-  DISPLAY=$display xdotool windowactivate --sync "${line#ready }" >/dev/null 2>&1 || true
-  printf -v "$var" '%s' "${line#ready }"
+  if ! DISPLAY=$display timeout 20 xdotool windowactivate --sync "$(cut -d' ' -f2 <<<"$line")" \
+    >/dev/null 2>&1
+  then
+    echo "$exe: its frame could not be activated" >&2
+    exit 1
+  fi
+  line=${line#ready }
+  printf -v "$var" '%s' "${line%% *}"
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 start_display ours_display
 start_display bare_display
-echo "programs on core $cpu, X servers on core $xcpu; $trials trials a key, alternating; quiet" \
-  "$quiet ms"
-printf '%-10s %-7s %10s %10s %9s\n' sheets key "ours ms" "bare ms" ours/bare
+if ((${#pin[@]})); then
+  echo "programs on core $cpu, X servers on core ${xpin[2]}; $trials trials a key, alternating;" \
+    "quiet $quiet ms"
+else
+  echo "programs and X servers on any core; $trials trials a key, alternating; quiet $quiet ms"
+fi
+echo "goal: time ours/bare <= 1.10 (medians, ms; cpu: the program's time on a processor;" \
+  "queued: its time waiting for one)"
+printf '%-7s %-7s %8s %8s %7s %-8s %8s %8s %7s %7s %7s\n' sheets key "ours" "bare" ratio goal \
+  "cpu ours" "cpu bare" ratio queued queued
 rc=0
 for n in $counts; do
   start_program ours_window "$ours_display" "$probe" "$n"
   start_program bare_window "$bare_display" "$bare" "$n"
-  "$client" --ours "$ours_display:$ours_window" --bare "$bare_display:$bare_window" \
+  "$client" --ours "$ours_display:$ours_window:$work/qv_keys_probe.out" \
+    --bare "$bare_display:$bare_window:$work/qv_keys_bare.out" \
     --trials "$trials" --warmup "$warmup" --quiet-ms "$quiet" --label "$n" \
     ${QV_KEYS_VERBOSE:+--verbose} || rc=$?
   # The two programs go; the X servers stay for the next count.

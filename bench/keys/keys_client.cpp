@@ -98,6 +98,18 @@ class Side {
 
   const std::string& name() const { return name_; }
 
+  // The frame window's size, "WxH".
+  std::string frameSize() const {
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, frame_), nullptr);
+    if (!geometry)
+      return "none";
+    const std::string size =
+        std::to_string(geometry->width) + "x" + std::to_string(geometry->height);
+    free(geometry);
+    return size;
+  }
+
   // The number of sheets the program last reported, -1 before any report.
   long sheets() const {
     std::ifstream in(log_);
@@ -442,6 +454,12 @@ int main(int argc, char** argv) {
   Side bare("bare", bareAt.display, bareAt.window, bareAt.log);
   if (!ours.settle(quietMs) || !bare.settle(quietMs)) {
     std::fprintf(stderr, "a side never came to quiet\n");
+    return 1;
+  }
+  // Both maximized on screens of one size: a frame of another size repaints other areas.
+  if (ours.frameSize() != bare.frameSize()) {
+    std::fprintf(stderr, "the frames differ in size: ours %s, bare %s\n", ours.frameSize().c_str(),
+                 bare.frameSize().c_str());
     return 1;
   }
   const std::vector<Key>& all = keys();

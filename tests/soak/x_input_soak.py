@@ -125,6 +125,8 @@ class Soak:
         # for the threads the program starts (`ulimit -v`); tries and faults of each.
         self.pipe_runs, self.pipe_faults = 0, 0
         self.ulimit_runs, self.ulimit_faults = 0, 0
+        self.ulimit_short = 0  # of the ulimit -v runs, those that ended short of memory
+        self.ulimit_no_thread = 0  # and those that told of a thread that could not start
         self.heap_misses = 0  # minutes of a sanitizer build whose heap in use was not read
         self.heap_miss_why = ""  # what gdb said the last time
         self.heap_bytes: dict[int, tuple[int, int]] = {}  # minute: (run, heap in use, bytes)
@@ -917,6 +919,12 @@ class Soak:
         else:
             self.ulimit_runs += 1
             self.ulimit_faults += bool(fault)
+            # Which way the limit took it: both are sound, and the soak tells whether the
+            # run reached the case of a thread that could not start at all.
+            said = side.log()
+            self.ulimit_short += "not enough memory" in said
+            self.ulimit_no_thread += "Thread creation error" in said or (
+                "thread could not start" in said)
         if fault:
             self.say(f"SIDE: a second run with {what}: {fault}, log {side.log_path}")
         x11.activate(self.wid)
@@ -1106,7 +1114,9 @@ class Soak:
                  f"{self.stalled} of {self.stopped_pastes} pastes from a stopped owner that "
                  f"held the program up, {self.pipe_faults} of {self.pipe_runs} second runs "
                  f"with standard error a full pipe and {self.ulimit_faults} of "
-                 f"{self.ulimit_runs} under ulimit -v that failed, "
+                 f"{self.ulimit_runs} under ulimit -v that failed ({self.ulimit_short} "
+                 f"of these ended short of memory, {self.ulimit_no_thread} told of a thread "
+                 "that could not start), "
                  f"{self.exits} normal ends, {self.runs} runs; resident "
                  f"memory from its fifth minute: {growth}")
         self.say("memory goals: " + goals)

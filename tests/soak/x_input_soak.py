@@ -853,8 +853,12 @@ class Soak:
             self.selections.owner.release()
 
     # Second runs beside the soak's: (what, how) - stdout/stderr a full pipe, or an address
-    # space limited to so many megabytes (release builds only).
-    SIDE_RUNS = [("stderr a full pipe", "pipe"), ("ulimit -v 128 MB", 128),
+    # space limited to so many megabytes (release builds only). The limits reach from where a
+    # thread cannot start (86 to 92 MB for the release build on Debian 12 with 15 processors:
+    # "QThread::start: Thread creation error") through where a window cannot be drawn to where
+    # the program fits.
+    SIDE_RUNS = [("stderr a full pipe", "pipe"), ("stderr a full pipe", "pipe"),
+                 ("ulimit -v 88 MB", 88), ("ulimit -v 96 MB", 96), ("ulimit -v 128 MB", 128),
                  ("ulimit -v 192 MB", 192), ("ulimit -v 224 MB", 224)]
 
     def act_side_run(self) -> None:
@@ -900,13 +904,17 @@ class Soak:
                 time.sleep(1.0)
                 sent = time.monotonic()
                 os.kill(side.pid, signal.SIGTERM)
+                # Short of memory, a frame may be up with its main thread waiting for a
+                # thread that never started: the program ends itself within 10 s, with 1.
+                wait = 1.0 if how == "pipe" else 15.0
                 try:
-                    status = side.proc.wait(timeout=10)
+                    status = side.proc.wait(timeout=wait + 9)
                     took = time.monotonic() - sent
-                    if status != 0 or (how == "pipe" and took > 1.0):
+                    short = how != "pipe" and status == 1 and "not enough memory" in side.log()
+                    if (status != 0 and not short) or took > wait:
                         fault = f"SIGTERM: status {status} after {took:.1f} s"
                 except subprocess.TimeoutExpired:
-                    fault = "SIGTERM: still running after 10 s"
+                    fault = f"SIGTERM: still running after {wait + 9:g} s"
         finally:
             if side.running():
                 side.proc.kill()

@@ -62,7 +62,9 @@ void report(PrintFailure failure) {
   const std::string message = describe(failure);
   if (failureHandler())
     return failureHandler()(message);
-  QMessageBox::warning(modalOwner(), QStringLiteral("Printing"), qs(message));
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Printing"), qs(message), QMessageBox::Ok,
+                  modalOwner());
+  execMessageBox(box);
 }
 
 // The printers as the service lists them, asked within the bound; null when it did not answer.

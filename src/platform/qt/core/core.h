@@ -14,6 +14,7 @@
 #include "platform/qt/core/event_loop.h"
 #include "platform/qt/core/key_path.h"
 #include "platform/qt/core/lifetime.h"
+#include "platform/qt/core/message_box.h"
 #include "platform/qt/core/modal_hooks.h"
 #include "platform/qt/core/painting_threads.h"
 #include "platform/qt/core/posted_before_input.h"

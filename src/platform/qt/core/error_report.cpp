@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "message_box.h"
 #include "qt_text.h"
 
 namespace rt {
@@ -16,7 +17,7 @@ ErrorReporter& currentReporter() {
 void showMessageBox(const ErrorRecord& record) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Runtime error %1").arg(record.number),
                   qs(errorReportText(record)), QMessageBox::Ok, QApplication::activeWindow());
-  box.exec();
+  execMessageBox(box);
 }
 }  // namespace
 

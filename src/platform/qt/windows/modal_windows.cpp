@@ -54,7 +54,7 @@ int showMessageBox(const MessageBoxCall& call) {
     return messageBoxHandler()(call);
   QMessageBox box(QMessageBox::Information, qs(call.title), qs(call.text), QMessageBox::Ok,
                   modalOwner());
-  box.exec();
+  execMessageBox(box);
   return 1;
 }
 

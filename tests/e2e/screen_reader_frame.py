@@ -11,6 +11,7 @@ usage (inside tests/e2e/lib/session.sh): screen_reader_frame.py PROGRAM
 import re
 
 import e2e
+import orca
 from screen_reader import Reader, open_sheet
 
 
@@ -20,16 +21,43 @@ def said(words: str):
     return lambda line: pattern.match(line) is not None
 
 
+def escape_to(r: Reader, name: str, what: str) -> None:
+    """Escape closes the control menu: Orca says the sheet `name` ("NAME frame"), where the
+    focus is back. Orca 48 looks up the focused object when it takes in a key press and makes
+    it its focus without a word; when the program has closed the menu before Orca takes in the
+    Escape, the sheet's focus event that follows is news to nobody and Orca says only "Frame
+    frame" (a plain Qt MDI program whose control menu opens with its first entry lit does the
+    same). There, and only when Orca's own account shows it took the sheet in so, the user
+    asks Orca where the focus is (where am I, keypad Enter) and hears the sheet."""
+    sheet = said(f"{name} frame")
+    heard = r.say("Escape", what=what)
+    if r.orca.major() < 48:
+        r.check(heard, sheet, what=what)
+        return
+    try:
+        r.t.check(True, f"{what}: Orca says {heard.wait(sheet, timeout=6.0)!r}")
+        return
+    except orca.OrcaError:
+        pass
+    silently = re.compile(r"Changing locus of focus from .* to \[frame: '" + re.escape(name)
+                          + r"'\]\. Notify: False")
+    took_in = any(silently.search(line) for line in r.orca.trace(heard.offset))
+    r.t.check(took_in, f"{what}: Orca said {heard.lines()}, and took the sheet in without a word",
+              "Orca's account of the focus:\n" + heard.trace())
+    asked = r.say("KP_Enter", what=f"{what}: where am I")
+    r.check(asked, lambda line: line.startswith(f"{name} frame"),
+            what=f"{what}: where am I names the sheet")
+
+
 def test(t: e2e.Test) -> None:
     r = Reader(t)
     try:
         t.step("Alt+- names the control menu's first entry; Down the next; Escape the sheet")
         open_sheet(r, 1, 1)
-        sheet = said("Untitled for Sheet 1:1 frame")
         for round in (1, 2):
             r.say("alt+minus", said("Move"), what=f"Alt+- #{round}: Move, the first entry lit")
             r.say("Down", said("Size"), what=f"Down #{round}: Size")
-            r.say("Escape", sheet, what=f"Escape #{round}: back on the sheet")
+            escape_to(r, "Untitled for Sheet 1:1", what=f"Escape #{round}: back on the sheet")
 
         t.step("More Windows... names the list and then its current window, the active sheet")
         for n in range(2, 11):
@@ -42,7 +70,7 @@ def test(t: e2e.Test) -> None:
         t.check(lines.index(next(l for l in lines if l.startswith("List with 10 items")))
                 < lines.index(next(l for l in lines if said("Untitled for Sheet 1:10")(l))),
                 "the current window is said after the list", str(lines))
-        r.say("Escape", said("Untitled for Sheet 1:10 frame"), what="Escape: back on the sheet")
+        escape_to(r, "Untitled for Sheet 1:10", what="Escape: back on the sheet")
     finally:
         r.stop()
 

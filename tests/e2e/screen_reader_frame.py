@@ -64,10 +64,13 @@ def test(t: e2e.Test) -> None:
             r.say("alt+f n Return", said(f"Untitled for Sheet 1:{n} frame"),
                   what=f"File > New > Untitled for Sheet 1, #{n}")
         r.orca.wait_idle(quiet=1.5, timeout=20.0)
-        heard = r.say("alt+w m", lambda line: line.startswith("List with 10 items"),
+        # The list, with its label before it (Orca 48 and later) or not: the label's words,
+        # with no access key's "&" among them.
+        listed = re.compile(r"^(Select Window:? )?List with 10 items")
+        heard = r.say("alt+w m", listed,
                       said("Untitled for Sheet 1:10"), what="Alt+W, M: the list and its current window")
         lines = heard.settle(quiet=1.5)
-        t.check(lines.index(next(l for l in lines if l.startswith("List with 10 items")))
+        t.check(lines.index(next(l for l in lines if listed.search(l)))
                 < lines.index(next(l for l in lines if said("Untitled for Sheet 1:10")(l))),
                 "the current window is said after the list", str(lines))
         escape_to(r, "Untitled for Sheet 1:10", what="Escape: back on the sheet")

@@ -26,6 +26,9 @@ WindowListDialog::WindowListDialog(QMdiArea* area, QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
   auto* label = new QLabel(QStringLiteral("&Select Window:"), this);
   label->setBuddy(list_);
+  // A screen reader says the label with the list. Qt 6.11.2 leaves the access key's "&" in a
+  // label's accessible name (6.4.2 and 6.8.2 take it out), and Orca then reads "&Select Window:".
+  label->setAccessibleName(QStringLiteral("Select Window:"));
   list_->setAccessibleName(QStringLiteral("Select Window"));
   for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
     windows_ << sub;

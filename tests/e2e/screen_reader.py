@@ -375,7 +375,8 @@ def printing(t: e2e.Test, r: Reader) -> None:
     t.step("afterwards the menus open by their access keys and the sheet keeps the focus")
     heard = r.say("alt+f", what="Alt+F after printing")
     lines = heard.settle()
-    if "New" not in lines:
+    # File's first entry, New, a submenu: Orca 51 says its role too ("New menu").
+    if not any(line in ("New", "New menu") for line in lines):
         # A box about the job's outcome is in the way: it is read, Enter closes it.
         t.check(any(line.split()[:1] == ["alert"] for line in lines),
                 "a box about the print job is read out", str(lines))

@@ -39,10 +39,8 @@ def escape_to(r: Reader, name: str, what: str) -> None:
         return
     except orca.OrcaError:
         pass
-    silently = re.compile(r"Changing locus of focus from .* to \[frame: '" + re.escape(name)
-                          + r"'\]\. Notify: False")
-    took_in = any(silently.search(line) for line in r.orca.trace(heard.offset))
-    r.t.check(took_in, f"{what}: Orca said {heard.lines()}, and took the sheet in without a word",
+    r.t.check(heard.took_in_silently("frame", name),
+              f"{what}: Orca said {heard.lines()}, and took the sheet in without a word",
               "Orca's account of the focus:\n" + heard.trace())
     asked = r.say("KP_Enter", what=f"{what}: where am I")
     r.check(asked, lambda line: line.startswith(f"{name} frame"),
@@ -67,12 +65,24 @@ def test(t: e2e.Test) -> None:
         # The list, with its label before it (Orca 48 and later) or not: the label's words,
         # with no access key's "&" among them.
         listed = re.compile(r"^(Select Window:? )?List with 10 items")
-        heard = r.say("alt+w m", listed,
-                      said("Untitled for Sheet 1:10"), what="Alt+W, M: the list and its current window")
+        current = said("Untitled for Sheet 1:10")
+        what = "Alt+W, M: the list and its current window"
+        heard = r.say("alt+w m", current, what=what)
         lines = heard.settle(quiet=1.5)
-        t.check(lines.index(next(l for l in lines if listed.search(l)))
-                < lines.index(next(l for l in lines if said("Untitled for Sheet 1:10")(l))),
-                "the current window is said after the list", str(lines))
+        if r.orca.major() >= 48 and not any(listed.search(l) for l in lines):
+            # Orca 48 took the M in once the window was up, and with it the list, without a
+            # word (as with Escape above): it said the window and the current window only.
+            t.check(heard.took_in_silently("list", "Select Window"),
+                    f"{what}: Orca said {lines}, and took the list in without a word",
+                    "Orca's account of the focus:\n" + heard.trace())
+            # Where am I: the current window as the list's item, the tenth of ten.
+            r.say("KP_Enter", said("Untitled for Sheet 1:10 list item"), said("10 of 10"),
+                  what=f"{what}: where am I")
+        else:
+            r.check(heard, listed, what=what)
+            t.check(lines.index(next(l for l in lines if listed.search(l)))
+                    < lines.index(next(l for l in lines if current(l))),
+                    "the current window is said after the list", str(lines))
         escape_to(r, "Untitled for Sheet 1:10", what="Escape: back on the sheet")
     finally:
         r.stop()

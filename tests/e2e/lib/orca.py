@@ -168,6 +168,16 @@ class Heard:
         lines = self.reader.trace(self.offset)
         return "\n".join(lines[-150:])
 
+    def took_in_silently(self, role: str, name: str) -> bool:
+        """Whether Orca made the object (its role and name as Orca's debug file writes them:
+        "list", "Select Window") its focus without a word since the offset. Orca 48 does so
+        when it takes in a key press after the program has already moved the focus on (the key
+        closed a menu, opened a window): it looks up the focused object then, and that object's
+        own focus event that follows is no news to it."""
+        took = re.compile(r"Changing locus of focus from .* to \[" + re.escape(role) + ": '"
+                          + re.escape(name) + r"'( \(0x[0-9a-f]+\))?\]\. Notify: False")
+        return any(took.search(line) for line in self.reader.trace(self.offset))
+
     def never(self, pattern: Pattern, quiet: float = 1.5, timeout: float = 8.0) -> None:
         """Fails when Orca says `pattern` before it has been quiet for `quiet` seconds."""
         match = _matcher(pattern)

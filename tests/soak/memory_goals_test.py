@@ -23,6 +23,7 @@ def soak(sanitizer: bool, rss: dict[int, tuple[int, int]],
     s.memory = [(minute, run, kb, 0, 0, 0, 0, 0) for minute, (run, kb) in rss.items()]
     s.heap_bytes = heap
     s.heap_misses = 0
+    s.heap_retries = 0
     return s
 
 

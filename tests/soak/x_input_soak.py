@@ -129,6 +129,7 @@ class Soak:
         self.ulimit_no_thread = 0  # and those that told of a thread that could not start
         self.heap_misses = 0  # minutes of a sanitizer build whose heap in use was not read
         self.heap_miss_why = ""  # what gdb said the last time
+        self.heap_retries = 0  # questions to gdb that had to be asked again
         self.heap_bytes: dict[int, tuple[int, int]] = {}  # minute: (run, heap in use, bytes)
         self._sanitizer_build: bool | None = None
         self.exits = 0
@@ -315,10 +316,13 @@ class Soak:
         for attempt in range(3):
             if attempt:
                 time.sleep(2)
-            heap, why = self.gdb_heap_in_use()
+            # First with the sanitizer's library alone read (quicker on a loaded machine,
+            # and nothing read from another library can get in the way), then as a whole.
+            heap, why = self.gdb_heap_in_use(only_the_sanitizer=attempt == 0)
             if heap is not None:
                 break
             self.heap_miss_why = why
+            self.heap_retries += 1
         if heap is None:
             return 0, 0, 0
         time.sleep(0.5)  # the statistics go to the program's standard error
@@ -333,12 +337,15 @@ class Soak:
         return (heap, int(depot[-1]) * 1024 if depot else 0,
                 int(allocator[-1]) * 1024 if allocator else 0)
 
-    def gdb_heap_in_use(self) -> tuple[int | None, str]:
+    def gdb_heap_in_use(self, only_the_sanitizer: bool) -> tuple[int | None, str]:
         """One question to gdb: the heap in use in bytes (and the sanitizer's statistics
         printed to the program's standard error), or None and what went wrong."""
+        libraries = (["-iex", "set auto-solib-add off", "-ex", "sharedlibrary libasan"]
+                     if only_the_sanitizer else [])
         try:
             done = subprocess.run(
                 ["gdb", "-p", str(self.prog.pid), "-batch", "-nx", "-iex", "set auto-load off",
+                 *libraries,
                  "-ex", "print (unsigned long)__sanitizer_get_current_allocated_bytes()",
                  "-ex", "call (void)__asan_print_accumulated_stats()"],
                 capture_output=True, text=True, timeout=120)
@@ -1191,7 +1198,10 @@ class Soak:
                     missed.append(f"{name} goal not met")
             parts.append(text)
         if self.sanitizer_build():
-            parts.append(f"{self.heap_misses} minute(s) whose heap in use could not be read")
+            parts.append(f"{self.heap_misses} minute(s) whose heap in use could not be read, "
+                         f"{self.heap_retries} question(s) to gdb asked again"
+                         + (f" (the last failure: {self.heap_miss_why})"
+                            if self.heap_retries else ""))
         return "; ".join(parts), missed
 
 

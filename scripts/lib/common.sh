@@ -153,4 +153,19 @@ qv_private_home() {
     export XDG_CACHE_HOME="$base/cache"
     export XDG_STATE_HOME="$base/state"
     export XDG_RUNTIME_DIR="$base/runtime"
+    # Fontconfig writes a cache it had to make into the first cache folder it may write to,
+    # which for root is the system's own. A run short of address space (the tests' `ulimit -v`)
+    # reads fonts that do not all load and would leave there, as valid, caches missing them, for
+    # every program after it. Test runs list a folder of their own first; where the system's
+    # caches are valid they are still read as they are.
+    mkdir -p "$base/cache/fontconfig"
+    cat >"$base/config/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <cachedir>$base/cache/fontconfig</cachedir>
+  <include ignore_missing="yes">${FONTCONFIG_FILE:-/etc/fonts/fonts.conf}</include>
+</fontconfig>
+EOF
+    export FONTCONFIG_FILE="$base/config/fonts.conf"
 }

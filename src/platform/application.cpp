@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -116,13 +115,7 @@ void prepareApplication() {
   desktop().holdKeysTypedAheadOfMenus();
   followPointerInMenusFromTheFirstMove();
   startPaintingThreads();
-  // Fusion keeps the small pictures it draws (tree arrows, scroll bar parts, menu frames) in
-  // the pixmap cache under keys that hold the widget's palette, and every widget given colours
-  // of its own has a palette of its own: each new sheet adds pictures nothing asks for again
-  // once it closes, and Qt 6.4 drops them only when the cache is full (10 MB by default). A
-  // screen's worth is 100 kB at most.
-  if (workaroundOn(Workaround::PixmapCacheLimit))
-    QPixmapCache::setCacheLimit(1024);  // kB
+  limitPixmapCache();  // Fusion's pictures of closed sheets (look/pixmap_cache.h)
 }
 
 Ref<Application> startApplication(Application* app) {

@@ -4,6 +4,8 @@ dialog (closed by Escape, then by Done), the frame is the active window again an
 keyboard (Alt+F opens File); the palette opens on the screen near the frame's top-left corner
 and stays there; it shrinks with its buttons' texts turned off, its title bar keeps its height.
 
+Run without keyboard-after-dialog under IceWM, no window has the keyboard after Escape.
+
 usage (inside tests/e2e/lib/session.sh): palette_desktops.py PROGRAM [SCALE]
 """
 
@@ -46,8 +48,10 @@ def test(t: e2e.Test) -> None:
     fid = prog.window(FLOAT_TITLE, timeout=5)
     opened = x11.geometry(fid)
     x11.key("Escape", settle=0)
-    d.wait_closed()  # the frame is the active window again
-    file_menu_opens(t, prog, frame, "after Escape")
+    # IceWM gives the keyboard to the floating toolbar, which takes none (keyboard-after-dialog).
+    with t.fault("keyboard-after-dialog", "the frame active again after the dialog"):
+        d.wait_closed()  # the frame is the active window again
+        file_menu_opens(t, prog, frame, "after Escape")
 
     t.step("the palette opens near the frame's top-left corner, on the screen, and stays")
     x, y, w, h = opened

@@ -8,9 +8,14 @@ paste lands after the pasted text. An owner that has stopped (SIGSTOP) gets no p
 holds nothing up: the window answers at once, a key typed after the paste arrives within a
 second, and five pastes queued behind one another take no longer than one.
 
+Run without a workaround it shows the fault that one is there for: without paste-guard the
+program crashes on a middle click with no selection owner, without selection-without-wait a
+stopped owner holds the window up for seconds.
+
 usage (inside tests/e2e/lib/session.sh): paste.py PROGRAM
 """
 
+import contextlib
 import os
 import struct
 import time
@@ -124,18 +129,24 @@ def test(t: e2e.Test) -> None:
             t.step(f"payload: {name}")
             owner.offer(target, data)
             for gesture in GESTURES:
-                if gesture == "middle click":
-                    x, y = scr.centre(mt.text, 0.5, 0.8)
-                    x11.click(x, y, button=2, settle=0)
-                else:
-                    x11.key(gesture, settle=0)
-                expected += inserted
-                # Let the program ask for the payload and answer; then it must still run.
-                time.sleep(0.4)
-                prog.wait(lambda: mt.text_lines() == ([expected] if expected else []), 5,
-                          what=f"the text after {gesture} with {name} "
-                               f"(now {mt.text_lines()!r})")
-                t.check(prog.running(), f"{gesture} with {name}: the program runs on")
+                # Qt's own insertion path crashes on a middle click with nobody owning the
+                # selection (docs/workarounds.md, paste-guard).
+                guarded = (t.fault("paste-guard", "a middle click with no selection owner")
+                           if target is None and gesture == "middle click"
+                           else contextlib.nullcontext())
+                with guarded:
+                    if gesture == "middle click":
+                        x, y = scr.centre(mt.text, 0.5, 0.8)
+                        x11.click(x, y, button=2, settle=0)
+                    else:
+                        x11.key(gesture, settle=0)
+                    expected += inserted
+                    # Let the program ask for the payload and answer; then it must still run.
+                    time.sleep(0.4)
+                    prog.wait(lambda: mt.text_lines() == ([expected] if expected else []), 5,
+                              what=f"the text after {gesture} with {name} "
+                                   f"(now {mt.text_lines()!r})")
+                    t.check(prog.running(), f"{gesture} with {name}: the program runs on")
         t.screenshot("pasted")
     finally:
         owner.release()
@@ -154,8 +165,10 @@ def test(t: e2e.Test) -> None:
     finally:
         owner.release()
 
-    for after_own_copy in (False, True):
-        stopped_owner(t, prog, scr, mt, owner, after_own_copy)
+    # Qt reads another client's selection with the program stopped (selection-without-wait).
+    with t.fault("selection-without-wait", "a paste from an owner that has stopped"):
+        stopped_owner(t, prog, scr, mt, owner, after_own_copy=False)
+    stopped_owner(t, prog, scr, mt, owner, after_own_copy=True)
 
     t.step("the program goes on: 'none' still lists the labels after the pasted text")
     scr.click(mt.button, settle=0)

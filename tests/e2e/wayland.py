@@ -6,7 +6,8 @@ tile side by side, layer and cascade, and close; File > Toolbars... and Help > A
 modal and close; the toolbar floats into its own window while the Toolbars dialog keeps the
 keyboard (the dialog's access keys and Escape go on working), and docks back; with `print`,
 Ctrl+P prints the active sheet to the CUPS test queue. When the compositor goes away the
-program ends at once with status 1 and Qt's message.
+program ends at once with status 1 and Qt's message. Run without a workaround of the floating
+toolbar's keyboard or of the exit status it goes straight to where that one's fault shows.
 
 usage (inside tests/e2e/lib/session.sh --no-wm): wayland.py PROGRAM [print]
 """
@@ -214,13 +215,19 @@ def check_dialogs(t, prog, frame, screen) -> None:
     t.check_equal(buttons, ["Close", "Open", "Exit"], "the floating toolbar's buttons")
     t.screenshot("floating")
     time.sleep(0.5)  # the compositor hands the new window the keyboard meanwhile
-    x11.key("alt+t", settle=0)
-    prog.wait(lambda: docked_toolbar(frame) is not None and
-              showing_window(prog.app, FLOAT_TITLE) is None, 5,
-              what="Alt+T in the dialog to dock the toolbar at the top again")
+    # The compositor gives the floating window the keyboard and lets no program hand it on;
+    # only the call Qt deprecated makes the dialog Qt's active window again.
+    with t.fault("floating-keyboard", "the dialog's access key while the toolbar floats"), \
+         t.fault("qt-active-window", "the dialog's access key while the toolbar floats"):
+        x11.key("alt+t", settle=0)
+        prog.wait(lambda: docked_toolbar(frame) is not None and
+                  showing_window(prog.app, FLOAT_TITLE) is None, 5,
+                  what="Alt+T in the dialog to dock the toolbar at the top again")
     t.check(True, "the dialog's access key docks the toolbar back while the palette was up")
 
-    prog.wait(lambda: atspi.has_state(dialog, "active"), 5, what="the dialog to be active")
+    # Qt 6.9 and later keep the hidden window's surface, and weston the keyboard with it.
+    with t.fault("hidden-floating-surface", "the keyboard back once the toolbar docked"):
+        prog.wait(lambda: atspi.has_state(dialog, "active"), 5, what="the dialog to be active")
     time.sleep(0.5)
     x11.key("alt+f", settle=0)
     prog.wait(lambda: showing_window(prog.app, FLOAT_TITLE), 10, what="the toolbar to float")
@@ -281,6 +288,10 @@ def test(t: e2e.Test) -> None:
         t.screenshot("frame")
         if mode == "print":
             check_printing(t, prog, frame)
+        elif e2e.FAULT_RUN:
+            # Without a workaround, straight to where its fault shows.
+            if e2e.FAULT_RUN != "wayland-exit-status":
+                check_dialogs(t, prog, frame, FrameOnOutput(frame, comp))
         else:
             screen = check_frame_and_menus(t, prog, frame, comp)
             check_typed_ahead(t, prog, frame)
@@ -289,7 +300,9 @@ def test(t: e2e.Test) -> None:
 
         t.step("the compositor goes away: the program ends at once, status 1, Qt's message")
         comp.stop()
-        t.check_equal(prog.wait_exit(timeout=10), 1, "exit status")
+        # QtWayland 6.6 and later end the program with status 255.
+        with t.fault("wayland-exit-status", "status 1 when the compositor goes away"):
+            t.check_equal(prog.wait_exit(timeout=10), 1, "exit status")
         t.check("The Wayland connection broke" in prog.log(), "Qt says why",
                 prog.log()[-400:])
 

@@ -10,6 +10,14 @@
 
     e2e.main(test)
 
+A run without one of the program's workarounds (tests/e2e/CMakeLists.txt, WORKAROUND_OFF)
+shows the fault it is there for: the steps inside `with t.fault("name", "what")` must fail in
+that run, which then ends there as passed; in every other run they must hold. On a Qt that has
+not the fault the run is skipped, saying so.
+
+    with t.fault("paste-guard", "a middle click with no owner of the selection"):
+        ...
+
 The program is the first command-line argument of the test script (tests/e2e/CMakeLists.txt
 passes ${CMAKE_BINARY_DIR}/bin/quorvenda), else $QV_PROGRAM. Run a test script inside
 tests/e2e/lib/session.sh. On failure the test prints what failed, saves a screenshot and
@@ -19,6 +27,7 @@ is in <artefacts>/program.log.
 
 from __future__ import annotations
 
+import contextlib
 import os
 import re
 import signal
@@ -34,6 +43,15 @@ import x11
 
 class Failure(AssertionError):
     pass
+
+
+# The workaround this run is without: QV_WORKAROUNDS_OFF switches it off in the program, and
+# QV_FAULT_PROBE names a program that answers whether the running Qt has its fault.
+FAULT_RUN = os.environ.get("QV_FAULT_RUN", "")
+
+
+class FaultShown(Exception):
+    """The run without a workaround came upon its fault where the test said it would."""
 
 
 class Program:
@@ -132,6 +150,20 @@ class Test:
             raise Failure(f"{what}: got {actual!r}, expected {expected!r}")
         print(f"[{self.name}]    ok: {what} = {actual!r}", flush=True)
 
+    @contextlib.contextmanager
+    def fault(self, workaround: str, what: str):
+        """The steps inside show the fault that `workaround` is there for. In the run without
+        it they must fail, and the run ends there as passed; in any other run they hold."""
+        if workaround != FAULT_RUN:
+            yield
+            return
+        try:
+            yield
+        except (Failure, atspi.AtspiError, x11.X11Error) as e:
+            print(f"[{self.name}]    the fault, without {workaround}: {what}: {e}", flush=True)
+            raise FaultShown() from None
+        raise Failure(f"without {workaround}, {what}: it held, the fault did not show")
+
     def launch(self, args: Sequence[str] = (), env: Optional[dict] = None,
                app_name: str = "quorvenda", log_name: str = "program.log",
                stdout: Optional[int] = None, stderr: Optional[int] = None,
@@ -180,6 +212,18 @@ class Test:
                 print(f"[{self.name}] program output ({prog.log_path}), last lines:\n{tail}")
 
 
+def _qt_without_fault(workaround: str) -> str:
+    """Why the run without `workaround` is skipped: the running Qt has not its fault ("" when
+    it has it)."""
+    probe = subprocess.run([os.environ["QV_FAULT_PROBE"], workaround], capture_output=True,
+                           text=True, check=False)
+    if probe.returncode == 0:
+        return ""
+    if probe.returncode == 1:
+        return f"Qt {probe.stdout.strip()} has not the fault {workaround} works around"
+    raise SystemExit(f"{probe.args}: {probe.stderr.strip() or probe.returncode}")
+
+
 def main(test_fn: Callable[[Test], None], name: Optional[str] = None) -> None:
     """Runs test_fn(Test) and exits: 0 passed, 1 failed."""
     name = name or os.path.splitext(os.path.basename(sys.argv[0]))[0]
@@ -190,8 +234,19 @@ def main(test_fn: Callable[[Test], None], name: Optional[str] = None) -> None:
     t = Test(name, program)
     started = time.monotonic()
     status = 0
+    if FAULT_RUN:
+        skip = _qt_without_fault(FAULT_RUN)
+        if skip:
+            print(f"[{name}] skipped: {skip}", flush=True)
+            sys.exit(77)
+        print(f"[{name}] without the workaround {FAULT_RUN}: its fault must show", flush=True)
     try:
         test_fn(t)
+        if FAULT_RUN:
+            raise Failure(f"the run without {FAULT_RUN} never came to the steps that show its "
+                          "fault")
+    except FaultShown:
+        pass
     except (Failure, atspi.AtspiError, x11.X11Error) as e:
         print(f"[{name}] FAIL: {e}", flush=True)
         t._save_diagnostics()

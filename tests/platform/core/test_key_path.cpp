@@ -74,11 +74,19 @@ class TestKeyPath : public QObject {
   // menu has opened, and must not close it again.
   void anAltPressHandedBackLateLeavesTheMenuOpen_data() {
     QTest::addColumn<bool>("withStep");
-    QTest::newRow("with the step") << true;
-    QTest::newRow("without it the menu closes again") << false;
+    QTest::addColumn<bool>("switchedOff");
+    QTest::newRow("with the step") << true << false;
+    QTest::newRow("without it the menu closes again") << false << false;
+    QTest::newRow("with the workaround switched off, as without it") << true << true;
   }
   void anAltPressHandedBackLateLeavesTheMenuOpen() {
     QFETCH(bool, withStep);
+    QFETCH(bool, switchedOff);
+    if (switchedOff && !rt::qtHasFault(rt::Workaround::LateAltPress))
+      QSKIP("the running Qt has not the fault late-alt-press works around: it is off anyway");
+    std::unique_ptr<rt::testing::ScopedWorkaroundOff> off;
+    if (switchedOff)
+      off = std::make_unique<rt::testing::ScopedWorkaroundOff>(rt::Workaround::LateAltPress);
     QMainWindow window;
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&New"));
@@ -93,7 +101,7 @@ class TestKeyPath : public QObject {
     QTest::keyClick(window.windowHandle(), Qt::Key_F, Qt::AltModifier);
     QTRY_VERIFY(file->isVisible());  // the shortcut acts at once
     QTest::qWait(400);               // the held keys have come back
-    QCOMPARE(file->isVisible(), withStep);
+    QCOMPARE(file->isVisible(), withStep && !switchedOff);
     file->hide();
   }
 

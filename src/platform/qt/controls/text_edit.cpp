@@ -152,7 +152,7 @@ QString TextEdit::pastedText(const QMimeData* source) {
 }
 
 bool TextEdit::canInsertFromMimeData(const QMimeData* source) const {
-  if (!workaroundOn(Workaround::PasteGuard))
+  if (workaroundSwitchedOff(Workaround::PasteGuard))
     return QPlainTextEdit::canInsertFromMimeData(source);
   if (isReadOnly() || !source)
     return false;
@@ -162,7 +162,8 @@ bool TextEdit::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void TextEdit::insertFromMimeData(const QMimeData* source) {
-  if (!workaroundOn(Workaround::PasteGuard))
+  // Qt's own path, crash and all (Qt 6.4), only when switched off: the plain text is the rule.
+  if (workaroundSwitchedOff(Workaround::PasteGuard))
     return QPlainTextEdit::insertFromMimeData(source);
   if (isReadOnly())
     return;

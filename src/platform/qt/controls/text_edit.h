@@ -5,9 +5,11 @@
 //
 // What a paste brings comes from another program (the X primary selection under a middle
 // click, the clipboard under Ctrl+V and Shift+Insert, a drop): it may be missing, empty, a
-// picture, or of a type nobody reads. Qt's own insertion path reads such payloads unguarded and
-// has been seen to crash on a middle click with no selection owner. Every one of those ways
-// ends in insertFromMimeData; here it takes plain text only and inserts nothing otherwise.
+// picture, or of a type nobody reads. Every one of those ways ends in insertFromMimeData; here it
+// takes plain text only and inserts nothing otherwise, on every Qt. Qt 6.4's own insertion path
+// (QPlainTextEdit::insertFromMimeData) crashes on a middle click with nobody owning the X
+// selection (6.4.2; not 6.8.2 nor 6.11.2; 6.5 to 6.7 not tried): the workaround paste-guard,
+// switched off, hands pastes to that path to show it.
 //
 // Another X client's selection is read without waiting (selection_reader.h): its text is
 // inserted when it comes, and what the user types or clicks into the edit meanwhile is held

@@ -31,7 +31,7 @@ constexpr Entry kEntries[] = {
     {Workaround::FloatingKeyboard, "floating-keyboard", kOldest, kAny},
     {Workaround::KeptIcons, "kept-icons", kOldest, kAny},
     {Workaround::PixmapCacheLimit, "pixmap-cache-limit", kOldest, kAny},
-    {Workaround::PasteGuard, "paste-guard", kOldest, kAny},
+    {Workaround::PasteGuard, "paste-guard", kOldest, QT_VERSION_CHECK(6, 8, 0)},
     {Workaround::MenuBarFocus, "menu-bar-focus", kOldest, kAny},
     {Workaround::HiddenFloatingSurface, "hidden-floating-surface", QT_VERSION_CHECK(6, 9, 0), kAny},
     {Workaround::MenuPointerStart, "menu-pointer-start", QT_VERSION_CHECK(6, 8, 0),
@@ -40,6 +40,7 @@ constexpr Entry kEntries[] = {
     {Workaround::SelectionWithoutWait, "selection-without-wait", kOldest, kAny},
     {Workaround::PaintingThreadsKept, "painting-threads-kept", kOldest, kAny},
     {Workaround::KeyboardAfterDialog, "keyboard-after-dialog", kOldest, kAny},
+    {Workaround::QtActiveWindow, "qt-active-window", kOldest, kAny},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 
@@ -86,7 +87,11 @@ bool qtHasFault(Workaround workaround) {
 }
 
 bool workaroundOn(Workaround workaround) {
-  return qtHasFault(workaround) && !switchedOff()[indexOf(workaround)];
+  return qtHasFault(workaround) && !workaroundSwitchedOff(workaround);
+}
+
+bool workaroundSwitchedOff(Workaround workaround) {
+  return switchedOff()[indexOf(workaround)];
 }
 
 std::string_view workaroundName(Workaround workaround) {

@@ -29,6 +29,7 @@ enum class Workaround {
   SelectionWithoutWait,   // another X client's selection read without stopping the program
   PaintingThreadsKept,    // the painting threads all started at once and kept
   KeyboardAfterDialog,    // the frame asks for the keyboard when a dialog closes (IceWM)
+  QtActiveWindow,         // Qt's active window set while the compositor keeps the keyboard
 };
 
 // Whether `workaround` runs in this process: the running Qt has its fault and it is not
@@ -37,6 +38,11 @@ bool workaroundOn(Workaround workaround);
 
 // Whether the running Qt is one of the versions that have the fault.
 bool qtHasFault(Workaround workaround);
+
+// Whether `workaround` is switched off (QV_WORKAROUNDS_OFF, setWorkaroundOff), whatever the Qt.
+// For code that is the program's own rule on every Qt and gives way to Qt's path only when
+// switched off, to show the fault of the versions that have it (paste-guard).
+bool workaroundSwitchedOff(Workaround workaround);
 
 // Its name in QV_WORKAROUNDS_OFF and in the register.
 std::string_view workaroundName(Workaround workaround);

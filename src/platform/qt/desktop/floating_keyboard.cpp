@@ -14,12 +14,20 @@ namespace rt {
 namespace {
 
 // Makes `window` Qt's active window while the window system keeps the keyboard elsewhere:
-// shortcuts and access keys then follow it. Qt 6.5 deprecated QApplication::setActiveWindow in
-// favour of QWidget::activateWindow(), which only asks the window system, the very thing that
-// does not help here (the compositor has given the keyboard to the floating window and keeps
-// it there); Qt 6.5 to 6.11 offer no other public call that sets Qt's own active window, so from
-// 6.5 on the same call is made with its deprecation warning silenced here, and only here.
+// shortcuts and access keys then follow it (workaround qt-active-window). Qt 6.5 deprecated
+// QApplication::setActiveWindow in favour of QWidget::activateWindow(), which only asks the
+// window system (QWindow::requestActivate()), the very thing that does not help here: the
+// compositor has given the keyboard to the floating window and keeps it there, and Qt's Wayland
+// platform can ask for it only through an activation protocol weston does not offer. With
+// requestActivate() in its place the dialog's access keys did nothing on 6.4.2, 6.8.2 and
+// 6.11.2, and Qt has no other public call that sets its own active window; so from 6.5 on the
+// same call is made with its deprecation warning silenced here, and only here.
 void makeActiveForQt(QWidget* window) {
+  if (!workaroundOn(Workaround::QtActiveWindow)) {
+    if (window->windowHandle())
+      window->windowHandle()->requestActivate();
+    return;
+  }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
   QT_WARNING_PUSH
   QT_WARNING_DISABLE_DEPRECATED

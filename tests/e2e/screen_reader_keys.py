@@ -39,7 +39,9 @@ def test(t: e2e.Test) -> None:
                   what="the text box to have focus")
         t.step("a, q, b typed: the screen reader keeps q, the others arrive in order")
         with t.fault("screen-reader-keys", "keys answered later than Qt's bridge waits"):
-            x11.type_text("aqb", delay_ms=50, settle=0)
+            # Apart enough that no answer waits longer than the program's bound for a registry
+            # that has hung (1.5 s), which lets keys go on unheld.
+            x11.type_text("aqb", delay_ms=400, settle=0)
             prog.wait(lambda: "".join(mt.text_lines()) == "ab", 3 * 6 * ANSWER_AFTER + 5,
                       what=f"the text to read 'ab' (now {mt.text_lines()!r})")
             time.sleep(2 * ANSWER_AFTER)

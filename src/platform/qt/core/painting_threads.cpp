@@ -40,8 +40,9 @@ constexpr int kArrivalMs = 3000;
 // work comes (18 a minute while sheets were opened, arranged and closed), and Qt's pool hands a
 // piece of work to a thread as it starts it: when the thread cannot start (short of memory:
 // "QThread::start: Thread creation error") that piece never runs and the painter waits for it
-// for ever (QThreadPoolPrivate::startThread, Qt 6.4 to 6.8 at least). So every thread starts
-// here, at once, and is kept; the pool never grows past them, so it never starts another.
+// for ever (QThreadPoolPrivate::startThread, Qt 6.4 to 6.11). So every thread starts here, at
+// once, and is kept; the pool never grows past them, so it never starts another. (Qt 6.11's
+// painter splits its work over a pool of Qt's own, which this does not reach: stall_watch.h.)
 // A thread that could not start still counts in the pool's size; the others do its share.
 void startPaintingThreads() {
   if (startedOnce)

@@ -35,6 +35,8 @@ class Array {
  public:
   Array() = default;
   Array(std::initializer_list<T> values) : elements_(values) {}
+  // Room for `count` elements in all, so that a list filled to a known size holds no more.
+  void reserve(std::size_t count) { elements_.reserve(count); }
 
   // One element: reads as the value (null above the bound), assignment grows the list.
   class Element {

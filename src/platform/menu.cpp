@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/qt/core/core.h"
@@ -33,7 +34,24 @@ Menu::Menu(std::string className) : Object(std::move(className)) {
   declareClassEvents(kMenuEvents);
 }
 
-Menu::~Menu() = default;
+namespace {
+std::unordered_map<const Menu*, std::vector<std::pair<std::type_index, Menu* (*)()>>>&
+descendantTable() {
+  static std::unordered_map<const Menu*, std::vector<std::pair<std::type_index, Menu* (*)()>>>
+      table;
+  return table;
+}
+}  // namespace
+
+Menu::~Menu() {
+  if (putsDescendantsIn_)
+    descendantTable().erase(this);
+}
+
+Menu::Descendants& Menu::descendantsOf(Menu* menu) {
+  menu->putsDescendantsIn_ = true;
+  return descendantTable()[menu];
+}
 
 MenuItemView* viewOf(const Menu* menu) {
   if (!menu)
@@ -57,9 +75,9 @@ Menu* Menu::root() {
 }
 
 Menu* Menu::makeDescendantOf(const std::type_info& type) {
-  if (!descendants_)
+  if (!putsDescendantsIn_)
     return nullptr;
-  for (const auto& [ancestor, make] : *descendants_)
+  for (const auto& [ancestor, make] : descendantTable()[this])
     if (ancestor == std::type_index(type))
       return make();
   return nullptr;

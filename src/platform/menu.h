@@ -29,20 +29,25 @@ class Menu : public Object {
   explicit Menu(std::string className);
   ~Menu() override;
 
-  MenuProperty<String> tag{this, MenuField::None, String("")};
-  MenuProperty<String> text{this, MenuField::Text, String("")};
+  MenuProperty<String, MenuField::None> tag{this, String("")};
+  MenuProperty<String, MenuField::Text> text{this, String("")};
   // Right after the text: walking a menu tree reads an item's text, then its sub-items.
   Array<Ref<Menu>> item;
-  MenuProperty<Boolean> visible{this, MenuField::Visible, true};
-  MenuProperty<Boolean> enabled{this, MenuField::Enabled, true};
+  MenuProperty<Boolean, MenuField::Visible> visible{this, true};
+  MenuProperty<Boolean, MenuField::Enabled> enabled{this, true};
   // Virtual-key code, + 256 with Ctrl.
-  MenuProperty<Integer> shortcut{this, MenuField::Shortcut, 0};
-  MenuProperty<String> microhelp{this, MenuField::MicroHelp, String("")};
-  String toolbaritemname{""};
-  MenuProperty<String> toolbaritemtext{this, MenuField::ToolbarText, String("")};
+  MenuProperty<Integer, MenuField::Shortcut> shortcut{this, 0};
   Integer toolbaritemspace{0};
   Boolean shifttoright{false};
   Integer menuitemtype{MenuItemTypeNormal};
+
+ private:
+  bool putsDescendantsIn_ = false;  // see useDescendantItem (here, where the item has room)
+
+ public:
+  MenuProperty<String, MenuField::MicroHelp> microhelp{this, String("")};
+  MenuProperty<String, MenuField::None> toolbaritemname{this, String("")};
+  MenuProperty<String, MenuField::ToolbarText> toolbaritemtext{this, String("")};
 
   // The item's command. The window layer raises it; code may trigger it directly.
   virtual void clicked() {}
@@ -69,11 +74,13 @@ class Menu : public Object {
   // Creates each sub-item in order; the first that fails ends the list and answers false.
   template <class... T>
   bool CreateItems(std::tuple<Ref<T>&...> items) {
+    reserveOwned(sizeof...(T));
     return std::apply([this](Ref<T>&... slot) { return (CreateItem(slot) && ...); }, items);
   }
   // Appends each at the index one past `item[]`'s upper bound.
   template <class... T>
   void AppendItems(std::tuple<Ref<T>&...> items) {
+    item.reserve(static_cast<std::size_t>(UpperBound(item).value()) + sizeof...(T));
     std::apply([this](Ref<T>&... each) { (item.append(Ref<Menu>(each)), ...); }, items);
   }
   // Destroys each sub-item that is not null, in order.
@@ -95,18 +102,17 @@ class Menu : public Object {
   // item of its tree is created as its descendant item.
   template <class Ancestor, class Descendant>
   void useDescendantItem() {
-    if (!descendants_)
-      descendants_ = std::make_unique<Descendants>();
-    descendants_->emplace_back(std::type_index(typeid(Ancestor)),
-                               [] { return static_cast<Menu*>(new Descendant()); });
+    descendantsOf(this).emplace_back(std::type_index(typeid(Ancestor)),
+                                     [] { return static_cast<Menu*>(new Descendant()); });
   }
 
  private:
   friend MenuItemView* viewOf(const Menu* menu);
   Menu* makeDescendantOf(const std::type_info& type);
-  // Only a menu object that puts descendant items in has any (a pointer in each item).
+  // Only a menu object that puts descendant items in has any: they are held apart, not in every
+  // item.
   using Descendants = std::vector<std::pair<std::type_index, Menu* (*)()>>;
-  std::unique_ptr<Descendants> descendants_;
+  static Descendants& descendantsOf(Menu* menu);
   static bool creationFails(const char* typeName);
   static void destroyIfValid(const Ref<Menu>& item);
   // Made the first time it is asked for (viewOf): a menu that is never shown costs no Qt

@@ -8,6 +8,7 @@
 // still holds when it is destroyed goes with it (the way a non-visual object goes with the
 // window that created it).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -37,7 +38,7 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::string& className() const { return className_; }
+  const std::string& className() const { return className_.str(); }
   bool isCreated() const { return created_; }
 
   // System events. A descendant's create and destroy first run the ancestor's.
@@ -62,7 +63,12 @@ class Object {
   void declareEvent(EventName event, Handler handler);
   // Events whose scripts are the same for every object of a class, stated once for the class
   // (a sheet's menu has 46 items). An event declared with declareEvent comes first.
-  void declareClassEvents(std::span<const ClassEvent> events) { classEvents_ = events; }
+  // Room for `count` more owned objects: an owner that knows how many it will have holds no more.
+  void reserveOwned(std::size_t count);
+  void declareClassEvents(std::span<const ClassEvent> events) {
+    classEvents_ = events.data();
+    classEventCount_ = static_cast<std::uint32_t>(events.size());
+  }
 
  private:
   friend void Destroy(Object* object);
@@ -74,13 +80,21 @@ class Object {
   Object* owner() const { return owner_; }
 
  private:
-  std::string className_;
+  std::span<const ClassEvent> classEvents() const { return {classEvents_, classEventCount_}; }
+
+  // An object of every sheet's menu is small: its class name is shared with every object of the
+  // class, and what most objects never have (events of their own, objects they own) is held
+  // apart, made when first needed.
+  String className_;
   std::shared_ptr<detail::Anchor> anchor_;
-  std::vector<std::pair<std::string, Handler>> events_;
-  std::span<const ClassEvent> classEvents_;
-  std::vector<std::shared_ptr<detail::Anchor>> owned_;
+  using Events = std::vector<std::pair<std::string, Handler>>;
+  std::unique_ptr<Events> events_;
+  const ClassEvent* classEvents_ = nullptr;
+  std::uint32_t classEventCount_ = 0;
   bool created_ = false;
   bool destroying_ = false;
+  using Owned = std::vector<std::shared_ptr<detail::Anchor>>;
+  std::unique_ptr<Owned> owned_;
   friend void markCreated(Object* object);
 };
 

@@ -1,12 +1,16 @@
 // Strings share their text among copies, and a text box keeps a text aside: whatever holds a
-// text, each value reads as what it was given, and the runtime's null rules hold.
+// text, each value reads as what it was given, and the runtime's null rules hold. Menu items
+// share the texts the program states, objects their class name.
 
 #include <QTest>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "platform/array.h"
 #include "platform/kept_string.h"
+#include "platform/menu.h"
+#include "platform/object.h"
 #include "platform/values.h"
 
 namespace {
@@ -145,6 +149,46 @@ class TestStringSharing : public QObject {
     QVERIFY(!kept.isPrefixOf(rt::String()));
     QVERIFY(!rt::KeptString().isPrefixOf(next));
     QCOMPARE(kept.value().str(), std::string("歌曲 a"));
+  }
+
+  // The texts the program states for its menu items are one String for every item that states
+  // them; an item given another text leaves the others as they were, and characters that changed
+  // where they are read make a text of their own.
+  void menuItemsShareTheTextsTheProgramStates() {
+    rt::Ref<rt::Menu> a = rt::Create<rt::Menu>(nullptr, std::string("m_a"));
+    rt::Ref<rt::Menu> b = rt::Create<rt::Menu>(nullptr, std::string("m_b"));
+    a->text = "&File";
+    b->text = "&File";
+    QCOMPARE(&a->text.stored().str(), &b->text.stored().str());
+    b->text = "&Edit";
+    QCOMPARE(a->text.get().str(), std::string("&File"));
+    QCOMPARE(b->text.get().str(), std::string("&Edit"));
+    char changing[] = "歌曲 one";
+    a->microhelp = changing;
+    std::strcpy(changing, "歌曲 two");
+    b->microhelp = changing;
+    QCOMPARE(a->microhelp.get().str(), std::string("歌曲 one"));
+    QCOMPARE(b->microhelp.get().str(), std::string("歌曲 two"));
+    char shorter[16] = "abc";  // the text ends at its NUL, not at the array's end
+    a->tag = shorter;
+    QCOMPARE(a->tag.get().str(), std::string("abc"));
+    a->tag = "";
+    QVERIFY(!a->tag.get().isNull());
+    rt::Destroy(a);
+    rt::Destroy(b);
+  }
+
+  // Every object of a class shares its class name.
+  void objectsOfAClassShareItsName() {
+    rt::Ref<rt::Menu> a = rt::Create<rt::Menu>(nullptr, std::string("m_same_class"));
+    rt::Ref<rt::Menu> b = rt::Create<rt::Menu>(nullptr, std::string("m_same_class"));
+    rt::Ref<rt::Menu> c = rt::Create<rt::Menu>(nullptr, std::string("m_other_class"));
+    QCOMPARE(&a->className(), &b->className());
+    QCOMPARE(a->className(), std::string("m_same_class"));
+    QCOMPARE(c->className(), std::string("m_other_class"));
+    QCOMPARE(rt::ClassName(b).str(), std::string("m_same_class"));
+    for (auto* each : {&a, &b, &c})
+      rt::Destroy(*each);
   }
 };
 

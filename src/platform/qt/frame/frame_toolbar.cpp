@@ -76,11 +76,11 @@ void FrameChrome::rebuildToolbar() {
     for (Long i = UpperBound(item->item); i >= 1; i = i - 1)
       if (Menu* child = item->item[i].read().peek())
         stack.push_back(child);
-    if (item->toolbaritemname.str().empty())
+    if (item->toolbaritemname.stored().str().empty())
       continue;
     QAction* action = viewOf(item)->action;
     if (action->icon().isNull())
-      action->setIcon(stockIcon(item->toolbaritemname.str(), toolbar_->style()));
+      action->setIcon(stockIcon(item->toolbaritemname.stored().str(), toolbar_->style()));
     entries.push_back({item->toolbaritemspace > 0 ? item->toolbaritemspace.value() : 0, action});
   }
   // The same buttons as shown (the menu shown next was handed these actions): the toolbar stays

@@ -18,7 +18,7 @@ std::unique_ptr<DetachedViews> DetachedViews::take(Menu& root) {
     node->view = std::move(item->view_);
     if (node->view)
       node->view->item = nullptr;
-    node->toolbarPicture = item->toolbaritemname.str();
+    node->toolbarPicture = item->toolbaritemname.stored().str();
     const Long count = UpperBound(item->item);
     node->items.resize(static_cast<std::size_t>(count.value()));
     for (Long i = 1; i <= count; i = i + 1)
@@ -49,7 +49,7 @@ void DetachedViews::moveTo(Menu& item) {
       view->menu->menuAction()->setEnabled(item.enabled.stored().isTrue());
     }
     // The toolbar gives an action the picture its item names the first time it shows it.
-    if (toolbarPicture != item.toolbaritemname.str())
+    if (toolbarPicture != item.toolbaritemname.stored().str())
       view->action->setIcon(QIcon());
     item.view_ = std::move(view);
   }

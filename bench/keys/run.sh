@@ -73,27 +73,27 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export QT_QPA_PLATFORM=xcb
 
-# start_display VAR: a free display with Xvfb and openbox on it; its name goes into VAR.
+# start_display VAR: a display of its own with Xvfb (which picks a free number) and openbox on it;
+# its name goes into VAR.
 start_display() {
-  local n pid
-  for n in $(seq 150 250); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    "${xpin[@]}" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb$n.log" 2>&1 &
-    pid=$!
-    for _ in $(seq 50); do
-      [[ -e /tmp/.X11-unix/X$n ]] && break
-      sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]]; then
-      pids+=("$pid")
-      DISPLAY=:$n openbox --sm-disable >"$work/openbox$n.log" 2>&1 &
-      pids+=($!)
-      printf -v "$1" ':%s' "$n"
-      return 0
-    fi
+  local pid number=$work/display.${#pids[@]}
+  "${xpin[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" \
+    >"$number.log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  for _ in $(seq 100); do
+    [[ -s $number ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "could not start Xvfb" >&2
-  exit 1
+  if [[ ! -s $number ]]; then
+    echo "could not start Xvfb" >&2
+    cat "$number.log" >&2
+    exit 1
+  fi
+  DISPLAY=:$(head -n 1 "$number") openbox --sm-disable >"$number.openbox.log" 2>&1 &
+  pids+=($!)
+  printf -v "$1" ':%s' "$(head -n 1 "$number")"
 }
 
 # start_program VAR DISPLAY EXE SHEETS: starts EXE with SHEETS sheets, waits for its "ready"
@@ -113,13 +113,20 @@ start_program() {
     cat "$out.err" >&2
     exit 1
   fi
-  if ! DISPLAY=$display timeout 20 xdotool windowactivate --sync "$(cut -d' ' -f2 <<<"$line")" \
-    >/dev/null 2>&1
-  then
+  line=${line#ready }
+  # Asked again until it is active: a window manager may keep the focus where the last key went.
+  local window active=
+  window=$((${line%% *}))
+  for _ in $(seq 60); do
+    DISPLAY=$display xdotool windowactivate "$window" >/dev/null 2>&1 || true
+    sleep 0.5
+    active=$(DISPLAY=$display xdotool getactivewindow 2>/dev/null || true)
+    [[ $active = "$window" ]] && break
+  done
+  if [[ $active != "$window" ]]; then
     echo "$exe: its frame could not be activated" >&2
     exit 1
   fi
-  line=${line#ready }
   printf -v "$var" '%s' "${line%% *}"
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The frame's own keys with the Orca screen reader running, checked by what Orca says: Alt+-
-opens the active sheet's control menu with its first entry that can be chosen lit and said, the
-arrow keys go on through it, Escape goes back to the sheet; Window > More Windows... says which
+opens the active sheet's control menu, named after the sheet, with its first entry that can be
+chosen lit and said (and the frame not named again, as if the user had gone to it), the arrow
+keys go on through it, Escape goes back to the sheet, said once; its Maximize, Restore and
+Minimize say the sheet's new state; Window > More Windows... says which
 window is the current one. Orca's wording differs between
 releases (a full stop or none after a name): the checks hold the words, not the punctuation.
 
@@ -12,7 +14,7 @@ import re
 
 import e2e
 import orca
-from screen_reader import Reader, open_sheet
+from screen_reader import FRAME, Reader, open_sheet
 
 
 def said(words: str):
@@ -21,22 +23,23 @@ def said(words: str):
     return lambda line: pattern.match(line) is not None
 
 
-def escape_to(r: Reader, name: str, what: str) -> None:
+def escape_to(r: Reader, name: str, what: str) -> orca.Heard:
     """Escape closes the control menu: Orca says the sheet `name` ("NAME frame"), where the
     focus is back. Orca 48 looks up the focused object when it takes in a key press and makes
     it its focus without a word; when the program has closed the menu before Orca takes in the
     Escape, the sheet's focus event that follows is news to nobody and Orca says only "Frame
     frame" (a plain Qt MDI program whose control menu opens with its first entry lit does the
     same). There, and only when Orca's own account shows it took the sheet in so, the user
-    asks Orca where the focus is (where am I, keypad Enter) and hears the sheet."""
+    asks Orca where the focus is (where am I, keypad Enter) and hears the sheet. Answers what
+    Orca said from the Escape on."""
     sheet = said(f"{name} frame")
     heard = r.say("Escape", what=what)
     if r.orca.major() < 48:
         r.check(heard, sheet, what=what)
-        return
+        return heard
     try:
         r.t.check(True, f"{what}: Orca says {heard.wait(sheet, timeout=6.0)!r}")
-        return
+        return heard
     except orca.OrcaError:
         pass
     r.t.check(heard.took_in_silently("frame", name),
@@ -45,6 +48,7 @@ def escape_to(r: Reader, name: str, what: str) -> None:
     asked = r.say("KP_Enter", what=f"{what}: where am I")
     r.check(asked, lambda line: line.startswith(f"{name} frame"),
             what=f"{what}: where am I names the sheet")
+    return heard
 
 
 def test(t: e2e.Test) -> None:
@@ -52,10 +56,33 @@ def test(t: e2e.Test) -> None:
     try:
         t.step("Alt+- names the control menu's first entry; Down the next; Escape the sheet")
         open_sheet(r, 1, 1)
+        sheet = said("Untitled for Sheet 1:1 frame")
+        menu = lambda line: "Untitled for Sheet 1:1 control menu" in line  # noqa: E731
         for round in (1, 2):
-            r.say("alt+minus", said("Move"), what=f"Alt+- #{round}: Move, the first entry lit")
+            heard = r.say("alt+minus", menu, said("Move"),
+                          what=f"Alt+- #{round}: the control menu named, Move, its first entry lit")
+            lines = heard.settle(quiet=1.0)
+            t.check(not any(FRAME(l) for l in lines),
+                    f"Alt+- #{round}: the frame is not named", str(lines))
+            if r.orca.major() < 48:
+                # Orca 48 and later say the focus first and the menu's news after it.
+                t.check(lines.index(next(l for l in lines if menu(l)))
+                        < lines.index(next(l for l in lines if said("Move")(l))),
+                        f"Alt+- #{round}: the menu is named before its entry", str(lines))
             r.say("Down", said("Size"), what=f"Down #{round}: Size")
-            escape_to(r, "Untitled for Sheet 1:1", what=f"Escape #{round}: back on the sheet")
+            what = f"Escape #{round}: back on the sheet"
+            heard = escape_to(r, "Untitled for Sheet 1:1", what=what)
+            if r.orca.major() < 48:  # where Orca always names the sheet it went back to
+                lines = heard.settle(quiet=1.5)
+                t.check([l for l in lines if sheet(l) or FRAME(l)]
+                        == ["Untitled for Sheet 1:1 frame"],
+                        f"{what}: the sheet is named once, the frame not at all", str(lines))
+
+        t.step("the control menu's Maximize, Restore and Minimize: the sheet's new state is said")
+        for key, state in (("x", "maximized"), ("r", "restored"), ("n", "minimized"),
+                           ("r", "restored")):
+            r.say("alt+minus", menu, what=f"Alt+- before {state}")
+            r.say(key, f"Untitled for Sheet 1:1 {state}", what=f"{key.upper()}: {state}")
 
         t.step("More Windows... names the list and then its current window, the active sheet")
         for n in range(2, 11):

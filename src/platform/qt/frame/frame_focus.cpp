@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "platform/qt/core/core.h"
+#include "platform/qt/windows/windows.h"
 
 namespace rt {
 
@@ -143,6 +144,7 @@ class FrameFocus : public QObject {
 }  // namespace
 
 void keepFrameFocus(QMainWindow* frame) {
+  a11y::keepPopupsFromReactivating();
   new FrameFocus(frame);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/qt/windows/windows.h"
 #include "sheet_keys.h"
 #include "sheet_menu_position.h"
+#include "sheet_state_news.h"
 #include "sub_window_pool.h"
 
 namespace rt {
@@ -67,6 +68,7 @@ void SheetHost::place() {
   Window& sheet = window();
   area->addSubWindow(sub_);
   watchMinimizing(area, sub_);
+  tellSheetStates(area, sub_);
   sub_->resize(
       layout::toPixelsX(sheet.width),
       layout::toPixelsY(sheet.height) + sub_->style()->pixelMetric(QStyle::PM_TitleBarHeight));

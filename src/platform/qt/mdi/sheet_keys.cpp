@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include "platform/qt/windows/windows.h"
+
 namespace rt {
 
 namespace {
@@ -90,11 +92,15 @@ void prepareControlMenu(QMdiSubWindow* sub) {
   if (!menu)
     return;
   // A screen reader names the menu by its title: the sheet's, whose control menu it is. Once per
-  // menu (a kept sub-window comes back with its menu).
+  // menu (a kept sub-window comes back with its menu). A menu of the menu bar is named by its
+  // title in the bar; a popup menu is named by no one (a screen reader says its first entry
+  // only): the control menu tells that it opened, before its first entry is lit.
   if (!menu->property("qvTitled").toBool()) {
     menu->setProperty("qvTitled", true);
-    QObject::connect(menu, &QMenu::aboutToShow, menu,
-                     [menu, sub] { menu->setWindowTitle(sub->windowTitle()); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, sub] {
+      menu->setWindowTitle(sub->windowTitle());
+      a11y::announce(sub, QStringLiteral("%1 control menu").arg(sub->windowTitle()));
+    });
   }
   // The entries are found by what they do, not by their texts, which Qt translates: Stay on Top
   // is the one entry with a check mark, Close the one bound to the standard Close keys.

@@ -7,6 +7,7 @@
 #include "platform/qt/core/qt_side.h"
 
 #include "platform/qt/windows/accessible_views.h"
+#include "platform/qt/windows/activation_news.h"
 #include "platform/qt/windows/close_routing.h"
 #include "platform/qt/windows/dialog_host.h"
 #include "platform/qt/windows/modal_owner.h"

@@ -12,8 +12,8 @@ namespace {
 
 // The Qt versions that have a fault: from `since` up to, not including, `fixedIn` (kAny: no
 // version known to be without it). Keep in step with docs/workarounds.md, which says on which
-// versions each was seen. kOldest is the oldest Qt the program builds with; none of these faults
-// is known to be fixed in a later one.
+// versions each was seen and which were not tried. kOldest is the oldest Qt the program builds
+// with.
 struct Entry {
   Workaround workaround;
   const char* name;

@@ -1,16 +1,14 @@
 #include "platform/printing.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QWidget>
-#include <map>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/qt/core/core.h"
 #include "platform/qt/printing/printing.h"
-#include "platform/qt/windows/windows.h"
 
 namespace rt {
 
@@ -20,51 +18,10 @@ namespace {
 // more, so that the service's own time-out is the one that speaks.
 constexpr std::chrono::seconds kServiceBound{3};
 constexpr std::chrono::milliseconds kWaitBound{kServiceBound + std::chrono::milliseconds(1500)};
-constexpr double kMarginMillimeters = 10;
-
-struct Job {
-  // Through the printing service: the pages go into a PDF in memory.
-  std::string printer;
-  std::string paper;
-  int copies = 1;
-  std::unique_ptr<QBuffer> pdf;
-  std::unique_ptr<QPdfWriter> writer;
-  // Or into a PDF writer of the program's own (tests).
-  std::unique_ptr<QPdfWriter> ownPrinter;
-
-  QPagedPaintDevice* device = nullptr;
-  std::unique_ptr<QPainter> painter;  // begun by the first page, when the job's name is known
-  std::string title;
-  bool pageUsed = false;
-};
-
-std::map<std::int32_t, Job>& jobs() {
-  static std::map<std::int32_t, Job> open;
-  return open;
-}
-std::int32_t nextJob = 1;
-
-PrinterFactory& printerFactory() {
-  static PrinterFactory factory;
-  return factory;
-}
-PrintSetupHandler& setupHandler() {
-  static PrintSetupHandler handler;
-  return handler;
-}
-PrintFailureHandler& failureHandler() {
-  static PrintFailureHandler handler;
-  return handler;
-}
 
 void report(PrintFailure failure) {
   failure.seconds = static_cast<int>(kServiceBound.count());
-  const std::string message = describe(failure);
-  if (failureHandler())
-    return failureHandler()(message);
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Printing"), qs(message), QMessageBox::Ok,
-                  modalOwner());
-  execMessageBox(box);
+  tellPrintFailure(describe(failure));
 }
 
 // The printers as the service lists them, asked within the bound; null when it did not answer.
@@ -75,20 +32,6 @@ std::shared_ptr<const print_server::Printers> askPrinters() {
       list->reach == print_server::Reach::NoAnswer)
     return nullptr;
   return list;
-}
-
-Long openOwnPrinter() {
-  auto printer = printerFactory()();
-  if (!printer) {
-    report({PrintProblem::NoPrinter, "", "", ""});
-    return Long(-1);
-  }
-  Job job;
-  job.device = printer.get();
-  job.ownPrinter = std::move(printer);
-  const std::int32_t id = nextJob++;
-  jobs()[id] = std::move(job);
-  return Long(id);
 }
 
 PrintProblem problemOf(print_server::JobState state) {
@@ -116,13 +59,13 @@ PrintProblem problemOf(print_server::JobState state) {
 }
 
 // Sends a finished PDF to its printer and reports what did not go as asked.
-Integer send(Job& job) {
+Integer send(print_jobs::Closed& job) {
   auto request = std::make_shared<print_server::JobRequest>();
   request->printer = job.printer;
   request->title = job.title;
   request->media = job.paper;
   request->copies = job.copies;
-  request->document = job.pdf->data().toStdString();
+  request->document = std::move(job.document);
   auto outcome = std::make_shared<print_server::JobOutcome>();
   outcome->state = print_server::JobState::NoAnswer;
   if (!runBounded([request, outcome] { *outcome = submitJob(*request, kServiceBound); },
@@ -142,8 +85,14 @@ PrintSettings& printSettings() {
 }
 
 Long PrintOpen() {
-  if (printerFactory())
-    return openOwnPrinter();
+  if (print_jobs::onOwnWriter()) {
+    const std::int32_t id = print_jobs::openOnOwnWriter();
+    if (id == 0) {
+      report({PrintProblem::NoPrinter, "", "", ""});
+      return Long(-1);
+    }
+    return Long(id);
+  }
   const auto list = askPrinters();
   if (!list) {
     report({PrintProblem::ServiceSilent, "", "", ""});
@@ -169,103 +118,58 @@ Long PrintOpen() {
     return Long(-1);
   }
 
-  Job job;
-  job.printer = printer->name;
-  job.paper = !settings.paper.empty() ? settings.paper : printer->defaultMedia;
-  QPageSize paper = pageSizeOf(job.paper);
-  if (!paper.isValid())
-    paper = pageSizeOf(localPaper());
-  job.copies = settings.copies;
-  job.pdf = std::make_unique<QBuffer>();
-  job.pdf->open(QIODevice::WriteOnly);
-  job.writer = std::make_unique<QPdfWriter>(job.pdf.get());
-  job.writer->setPageLayout(QPageLayout(
-      paper, settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-      QMarginsF(kMarginMillimeters, kMarginMillimeters, kMarginMillimeters, kMarginMillimeters),
-      QPageLayout::Millimeter));
-  job.device = job.writer.get();
-  const std::int32_t id = nextJob++;
-  jobs()[id] = std::move(job);
-  return Long(id);
+  // The paper chosen in Print Setup; else the printer's default.
+  const std::string& paper = !settings.paper.empty() ? settings.paper : printer->defaultMedia;
+  return Long(
+      print_jobs::openForService(printer->name, paper, settings.copies, settings.landscape));
 }
 
 Integer printWidget(Long job, QWidget* widget, const std::string& title, int x, int y) {
-  auto found = job.isNull() ? jobs().end() : jobs().find(job.value());
-  if (found == jobs().end() || !widget)
+  if (job.isNull())
     return Integer(-1);
-  Job& open = found->second;
-  if (!open.painter) {
-    // The job is named after the first window printed into it.
-    open.title = title;
-    (open.ownPrinter ? open.ownPrinter : open.writer)->setTitle(qs(title));
-    auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(open.device)) {
-      const std::string printer = open.printer;
-      jobs().erase(found);
+  std::string printer;
+  switch (print_jobs::printPage(job.value(), widget, title, x, y, printer)) {
+    case print_jobs::Page::NoJob:
+      return Integer(-1);
+    case print_jobs::Page::NotStarted:
       report({PrintProblem::NotStarted, title, printer, ""});
       return Integer(-1);
-    }
-    open.painter = std::move(painter);
-  } else if (open.pageUsed) {
-    open.device->newPage();
+    case print_jobs::Page::Printed:
+      break;
   }
-  // Device-independent pixels to printer dots.
-  const double scale = open.device->logicalDpiX() / 96.0;
-  open.painter->save();
-  open.painter->scale(scale, scale);
-  widget->render(open.painter.get(), QPoint(x, y), QRegion(), QWidget::DrawChildren);
-  open.painter->restore();
-  open.pageUsed = true;
   return Integer(1);
 }
 
 Integer PrintClose(Long job) {
-  auto found = job.isNull() ? jobs().end() : jobs().find(job.value());
-  if (found == jobs().end())
+  if (job.isNull())
     return Integer(-1);
-  Job open = std::move(found->second);
-  jobs().erase(found);
-  if (!open.painter)
-    return Integer(1);  // nothing was printed into it: nothing to send
-  if (!open.painter->end()) {
-    report({PrintProblem::Failed, open.title, open.printer, ""});
-    return Integer(-1);
+  print_jobs::Closed closed = print_jobs::close(job.value());
+  using State = print_jobs::Closed::State;
+  switch (closed.state) {
+    case State::NoJob:
+      return Integer(-1);
+    case State::Empty:  // nothing was printed into it: nothing to send
+    case State::OnOwnWriter:
+      return Integer(1);
+    case State::Failed:
+      report({PrintProblem::Failed, closed.title, closed.printer, ""});
+      return Integer(-1);
+    case State::ToSend:
+      break;
   }
-  if (open.ownPrinter)
-    return Integer(1);
-  return send(open);
+  return send(closed);
 }
 
 Integer PrintSetup() {
   PrintSettings& settings = printSettings();
-  if (setupHandler())
-    return Integer(setupHandler()(settings));
+  if (std::optional<int> answer = printSetupByHandler(settings))
+    return Integer(*answer);
   const auto list = askPrinters();
   if (!list) {
     report({PrintProblem::SetupSilent, "", "", ""});
     return Integer(-1);
   }
-  PrintSetupDialog dialog(*list, settings, modalOwner());
-  if (dialog.exec() != QDialog::Accepted)
-    return Integer(-1);
-  settings = dialog.settings();
-  return Integer(1);
-}
-
-PrinterFactory setPrinterFactory(PrinterFactory factory) {
-  PrinterFactory previous = std::move(printerFactory());
-  printerFactory() = std::move(factory);
-  return previous;
-}
-PrintSetupHandler setPrintSetupHandler(PrintSetupHandler handler) {
-  PrintSetupHandler previous = std::move(setupHandler());
-  setupHandler() = std::move(handler);
-  return previous;
-}
-PrintFailureHandler setPrintFailureHandler(PrintFailureHandler handler) {
-  PrintFailureHandler previous = std::move(failureHandler());
-  failureHandler() = std::move(handler);
-  return previous;
+  return Integer(choosePrintSettings(*list, settings) ? 1 : -1);
 }
 
 }  // namespace rt

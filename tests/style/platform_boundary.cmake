@@ -62,7 +62,7 @@ foreach(file IN LISTS users)
 endforeach()
 
 # Public sources that still hold widget code of their own, until it moves to the Qt side.
-set(still_with_widgets application.cpp printing.cpp)
+set(still_with_widgets application.cpp)
 file(GLOB sources ${SOURCE_DIR}/src/platform/*.cpp)
 foreach(file IN LISTS sources)
   get_filename_component(name ${file} NAME)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/values.h"
@@ -29,5 +30,19 @@ using PrintSetupHandler = std::function<int(PrintSettings& settings)>;
 PrintSetupHandler setPrintSetupHandler(PrintSetupHandler handler);
 using PrintFailureHandler = std::function<void(const std::string& message)>;
 PrintFailureHandler setPrintFailureHandler(PrintFailureHandler handler);
+
+// The factory set, if any (print_jobs.cpp prints to its writers).
+PrinterFactory& printerFactory();
+// Tells the user that a print failed, in a message box over the active window (or the test's
+// handler).
+void tellPrintFailure(const std::string& message);
+// Print Setup's answer from the test's handler, if one is set.
+std::optional<int> printSetupByHandler(PrintSettings& settings);
+
+namespace print_server {
+struct Printers;
+}
+// The Print Setup dialog over `printers`: true when the user chose, and `settings` now hold it.
+bool choosePrintSettings(const print_server::Printers& printers, PrintSettings& settings);
 
 }  // namespace rt

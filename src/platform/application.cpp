@@ -2,13 +2,8 @@
 
 #include <unistd.h>
 
-#include <new>
-
-#include <QApplication>
-#include <QFont>
-#include <QIcon>
-#include <QStyle>
-#include <QStyleFactory>
+#include <functional>
+#include <string>
 
 #include "platform/events.h"
 #include "platform/qt/core/core.h"
@@ -32,24 +27,6 @@ namespace rt {
 
 namespace {
 Application* running = nullptr;
-
-// Every event passes here before any event filter, Qt's accessibility bridge included: the
-// key path's first step runs here (platform/qt/core/key_path.h).
-class QtApplication final : public QApplication {
- public:
-  using QApplication::QApplication;
-
-  // The boundary of every event's dispatch: memory that ran out in a handler ends the program
-  // here, before the exception unwinds through Qt's code, which is not exception-safe.
-  bool notify(QObject* receiver, QEvent* event) override {
-    try {
-      return KeyPath::beforeFilters(receiver, event) || QApplication::notify(receiver, event);
-    } catch (const std::bad_alloc&) {
-      endForWantOfMemory("memory ran out handling an event");
-    }
-  }
-};
-
 }  // namespace
 
 Application::Application(std::string className) : Object(std::move(className)) {
@@ -68,46 +45,40 @@ Ref<Application> GetApplication() {
 }
 
 int runApplication(const std::function<Application*()>& make) {
-  // Qt gets no argument of the user's: whatever the command line, the program is the same.
-  static int argc = 1;
-  static char name[] = "quorvenda";
-  static char* argv[] = {name, nullptr};
   prepareStandardError();
   endWhenMemoryRunsOut();
   fitAddressSpaceLimit();
   desktop().leaveOutSilentBuses();
-  QtApplication qt(argc, argv);
-  if (!desktop().displayCanDraw())
-    return 1;
-  desktop().endWithStatusOneWhenTheCompositorGoes();
-  prepareApplication();
-  if (paintingThreads().running == 0)
-    endForWantOfMemory("no thread can start for painting");
-  watchWindowDrawing();
-  desktop().quitOnSignals();
+  return withQtApplication([&make] {
+    if (!desktop().displayCanDraw())
+      return 1;
+    desktop().endWithStatusOneWhenTheCompositorGoes();
+    prepareApplication();
+    if (paintingThreads().running == 0)
+      endForWantOfMemory("no thread can start for painting");
+    watchWindowDrawing();
+    desktop().quitOnSignals();
 
-  Ref<Application> app = startApplication(make());
-  int status = 0;
-  if (!QApplication::topLevelWidgets().isEmpty())
-    status = QApplication::exec();
-  finishApplication(app);
-  if (paintingThreads().failed > 0) {
-    // Qt's teardown would wait for ever for the painting threads that never started
-    // (QThreadPool::waitForDone counts them as busy).
-    _exit(status);
-  }
-  return status;
+    Ref<Application> app = startApplication(make());
+    int status = 0;
+    if (anyTopLevelWidget())
+      status = runEventLoop();
+    finishApplication(app);
+    if (paintingThreads().failed > 0) {
+      // Qt's teardown would wait for ever for the painting threads that never started
+      // (QThreadPool::waitForDone counts them as busy).
+      _exit(status);
+    }
+    return status;
+  });
 }
 
 void prepareApplication() {
-  // Fusion, each of its standard pictures made once (kept_icons_style.h says why), sheet titles
-  // shortened at the front (application_style.h).
-  QApplication::setStyle(new ApplicationStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+  useApplicationStyle();
   layout::prepareFonts();
   desktop().translateQtTexts();
-  // Every window and sheet shows this one icon, the desktop's if its icon theme has one.
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
-  QApplication::setQuitOnLastWindowClosed(false);  // the runtime ends the run when the frame goes
+  useApplicationIcon();
+  keepRunningWhenTheLastWindowCloses();
   closeWindowsDestroyedFromOutside();
   // The key path's steps that every run has (platform/qt/core/key_path.h).
   runPostedEventsBeforeInput();
@@ -122,7 +93,7 @@ Ref<Application> startApplication(Application* app) {
   Ref<Application> keep(app);
   runCreate(app);
   if (keep.isValid() && !app->appname.str().empty())
-    QApplication::setApplicationName(QString::fromUtf8(app->appname.str().c_str()));
+    setQtApplicationName(app->appname.str());
   if (keep.isValid())
     runScript(app->className(), "open", [app] { app->open(String("")); });
   return keep;
@@ -130,16 +101,16 @@ Ref<Application> startApplication(Application* app) {
 
 void finishApplication(const Ref<Application>& app) {
   // Windows still open (the run ended some other way) close as they would by hand.
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (Window* window = windowOfWidget(widget); window && window->isOpen())
-      runScript(window->className(), "close", [window] { Close(Ref<Window>(window)); });
-  }
+  forEachTopLevelWindow([](Window& window) {
+    if (window.isOpen())
+      runScript(window.className(), "close", [&window] { Close(Ref<Window>(&window)); });
+  });
   if (app.isValid()) {
     DispatchGuard guard;
     Destroy(static_cast<Object*>(app.peek()));
   }
   collectRetired();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  freeDeferredDeletes();
 }
 
 namespace {
@@ -158,8 +129,7 @@ std::function<void()> setQuitHandler(std::function<void()> handler) {
 void requestQuit() {
   if (quitHandler())
     return quitHandler()();
-  QMetaObject::invokeMethod(
-      qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  postQuit();
 }
 
 }  // namespace rt

@@ -7,8 +7,7 @@
 #     from src/ each fail, on that include;
 #   - tests and benchmarks include no header of the Qt side but platform/qt/testing.h;
 #   - the public platform's own sources (src/platform/*.cpp) name no Qt header: their widget
-#     code is on the Qt side. The few that still hold some are listed below, and leave the list
-#     once they no longer do.
+#     code is on the Qt side.
 # Run by CTest: cmake -DSETTINGS=<generated settings> -DSOURCE_DIR=<repository> -P <this file>
 include(${SETTINGS})  # QV_CXX, QV_INCLUDES, QV_DEFINES, QV_WORK
 
@@ -61,17 +60,12 @@ foreach(file IN LISTS users)
   endforeach()
 endforeach()
 
-# Public sources that still hold widget code of their own, until it moves to the Qt side.
-set(still_with_widgets application.cpp)
+# The public platform's own sources: their widget code is on the Qt side.
 file(GLOB sources ${SOURCE_DIR}/src/platform/*.cpp)
 foreach(file IN LISTS sources)
-  get_filename_component(name ${file} NAME)
   file(STRINGS ${file} lines REGEX "^#include <Q")
-  list(FIND still_with_widgets ${name} listed)
-  if(lines AND listed EQUAL -1)
+  if(lines)
     message(SEND_ERROR "${file}: ${lines}: Qt belongs on the Qt side (src/platform/qt/), "
                        "not in the public platform")
-  elseif(NOT lines AND NOT listed EQUAL -1)
-    message(SEND_ERROR "${file} includes no Qt header now: take it off the list")
   endif()
 endforeach()

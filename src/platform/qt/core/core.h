@@ -1,7 +1,8 @@
 #pragma once
-// The core of the Qt side, under every other folder: when objects are freed and scripts run
-// (lifetime), the runtime error report, the seams that answer what would block (modal windows,
-// message boxes, quitting), the one key path, the anchors of references, UTF-8 and QString.
+// The core of the Qt side, under every other folder: the program's QApplication
+// (qt_application), when objects are freed and scripts run (lifetime), the runtime error
+// report, the seams that answer what would block (modal windows, message boxes, quitting), the
+// one key path, the anchors of references, UTF-8 and QString.
 // The other folders and the public platform include this face, not the files behind it.
 
 #include "platform/qt/core/qt_side.h"
@@ -18,6 +19,7 @@
 #include "platform/qt/core/modal_hooks.h"
 #include "platform/qt/core/painting_threads.h"
 #include "platform/qt/core/posted_before_input.h"
+#include "platform/qt/core/qt_application.h"
 #include "platform/qt/core/qt_text.h"
 #include "platform/qt/core/stall_watch.h"
 #include "platform/qt/core/standard_error.h"

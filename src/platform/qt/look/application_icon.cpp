@@ -1,5 +1,6 @@
 #include "application_icon.h"
 
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -69,6 +70,10 @@ class DrawnIconEngine final : public QIconEngine {
 
 QIcon applicationIcon() {
   return QIcon(new DrawnIconEngine);
+}
+
+void useApplicationIcon() {
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvenda"), applicationIcon()));
 }
 
 }  // namespace rt

@@ -1,10 +1,16 @@
 #include "application_style.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMdiSubWindow>
+#include <QStyleFactory>
 #include <QStyleOptionTitleBar>
 
 namespace rt {
+
+void useApplicationStyle() {
+  QApplication::setStyle(new ApplicationStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+}
 
 QString shownSheetTitle(const QString& title, const QFontMetrics& metrics, int width) {
   return metrics.elidedText(title, Qt::ElideLeft, width);

@@ -16,6 +16,10 @@ class QFontMetrics;
 
 namespace rt {
 
+// Makes Fusion, each of its standard pictures made once (kept_icons_style.h says why), with
+// sheet titles shortened at the front, the application's style.
+void useApplicationStyle();
+
 // The title as a sheet's title bar shows it in `width` pixels.
 QString shownSheetTitle(const QString& title, const QFontMetrics& metrics, int width);
 

@@ -129,4 +129,10 @@ Window* windowOfWidget(QWidget* widget) {
   return dynamic_cast<Window*>(found->second->object);
 }
 
+void forEachTopLevelWindow(const std::function<void(Window&)>& each) {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (Window* window = windowOfWidget(widget))
+      each(*window);
+}
+
 }  // namespace rt

@@ -18,6 +18,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -99,5 +100,8 @@ void bindWidget(QWidget* widget, Window* window);
 void unbindWidget(const QWidget* widget);
 // The runtime window shown in a widget, if any.
 Window* windowOfWidget(QWidget* widget);
+// Calls `each` with the window of each top-level widget that shows one, looked up as its turn
+// comes (an earlier call may have closed it).
+void forEachTopLevelWindow(const std::function<void(Window&)>& each);
 
 }  // namespace rt

@@ -155,7 +155,11 @@ class TestBusProbe : public QObject {
     const std::optional<std::string> address =
         rt::askAccessibilityBusAddress("tcp:host=127.0.0.1,port=1;" + bus.address(), 5000ms);
     QDBusConnection::disconnectFromBus(name);
-    QMetaObject::invokeMethod(service, &QObject::deleteLater);
+    // Deleted in its thread before that thread is told to end: a deleteLater() queued there can
+    // come after the thread's loop has already ended, and the service then never goes (seen
+    // under LeakSanitizer on Qt 6.11.2).
+    QMetaObject::invokeMethod(
+        service, [service] { delete service; }, Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
     QVERIFY(address.has_value());

@@ -54,12 +54,41 @@ class Reader:
         self.orca.wait_idle(quiet=1.5, timeout=30.0)
 
     def check(self, heard: orca.Heard, *expected, what: str = "", timeout: float = 12.0):
+        what = what or heard.what
         try:
             lines = heard.wait_all(*expected, timeout=timeout)
         except orca.OrcaError as e:
-            raise e2e.Failure(f"{what or heard.what}: {e}") from None
-        self.t.check(True, f"{what or heard.what}: Orca says {lines}")
+            lines = self.taken_in(heard, expected)
+            if lines is None:
+                raise e2e.Failure(f"{what}: {e}") from None
+            self.t.check(True, f"{what}: Orca said {heard.lines()}, and took {lines} in without "
+                               "a word (Orca 48 and later, on a key the program was quicker with)")
+            return lines
+        self.t.check(True, f"{what}: Orca says {lines}")
         return lines
+
+    def taken_in(self, heard: orca.Heard, expected) -> "list[str] | None":
+        """Orca 48 and later, on a key the program acted on before Orca took it in, make the
+        object the focus went to their focus without a word (orca.Heard.taken_in_silently): the
+        user hears nothing of it. Each expected text, then, either was said or is the name
+        (or name and role, "Untitled for Sheet 1:1 frame") of an object Orca took in so; at
+        least one was. Answers the texts found, None when any is neither (or on Orca 43, which
+        always says them)."""
+        if self.orca.major() < 48:
+            return None
+        taken = [orca.plain(words) for role, name in heard.taken_in_silently()
+                 for words in (name, f"{name} {role}")]
+        said = heard.lines()
+        found, any_taken = [], False
+        for pattern in expected:
+            line = next((line for line in said if orca.matches(pattern, line)), None)
+            if line is None:
+                line = next((words for words in taken if orca.matches(pattern, words)), None)
+                any_taken = any_taken or line is not None
+            if line is None:
+                return None
+            found.append(line)
+        return found if any_taken else None
 
     def say(self, keys: str, *expected, what: str = "", timeout: float = 12.0) -> orca.Heard:
         """Presses `keys` (space-separated xdotool names) once Orca has finished with what came

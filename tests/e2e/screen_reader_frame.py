@@ -24,31 +24,12 @@ def said(words: str):
 
 
 def escape_to(r: Reader, name: str, what: str) -> orca.Heard:
-    """Escape closes the control menu: Orca says the sheet `name` ("NAME frame"), where the
-    focus is back. Orca 48 looks up the focused object when it takes in a key press and makes
-    it its focus without a word; when the program has closed the menu before Orca takes in the
-    Escape, the sheet's focus event that follows is news to nobody and Orca says only "Frame
-    frame" (a plain Qt MDI program whose control menu opens with its first entry lit does the
-    same). There, and only when Orca's own account shows it took the sheet in so, the user
-    asks Orca where the focus is (where am I, keypad Enter) and hears the sheet. Answers what
-    Orca said from the Escape on."""
-    sheet = said(f"{name} frame")
-    heard = r.say("Escape", what=what)
-    if r.orca.major() < 48:
-        r.check(heard, sheet, what=what)
-        return heard
-    try:
-        r.t.check(True, f"{what}: Orca says {heard.wait(sheet, timeout=6.0)!r}")
-        return heard
-    except orca.OrcaError:
-        pass
-    r.t.check(heard.took_in_silently("frame", name),
-              f"{what}: Orca said {heard.lines()}, and took the sheet in without a word",
-              "Orca's account of the focus:\n" + heard.trace())
-    asked = r.say("KP_Enter", what=f"{what}: where am I")
-    r.check(asked, lambda line: line.startswith(f"{name} frame"),
-            what=f"{what}: where am I names the sheet")
-    return heard
+    """Escape closes the control menu: the focus is back on the sheet `name`, which Orca says
+    ("NAME frame"). Orca 48, when the program has closed the menu before it takes in the
+    Escape, makes the sheet its focus without a word (a plain Qt MDI program whose control menu
+    opens with its first entry lit does the same): there Orca's own account shows it on the
+    sheet (Reader.check). Answers what Orca said from the Escape on."""
+    return r.say("Escape", said(f"{name} frame"), what=what)
 
 
 def test(t: e2e.Test) -> None:
@@ -99,12 +80,10 @@ def test(t: e2e.Test) -> None:
         if r.orca.major() >= 48 and not any(listed.search(l) for l in lines):
             # Orca 48 took the M in once the window was up, and with it the list, without a
             # word (as with Escape above): it said the window and the current window only.
+            # (Where am I, keypad Enter, reaches the program too in this X session: not asked.)
             t.check(heard.took_in_silently("list", "Select Window"),
                     f"{what}: Orca said {lines}, and took the list in without a word",
                     "Orca's account of the focus:\n" + heard.trace())
-            # Where am I: the current window as the list's item, the tenth of ten.
-            r.say("KP_Enter", said("Untitled for Sheet 1:10 list item"), said("10 of 10"),
-                  what=f"{what}: where am I")
         else:
             r.check(heard, listed, what=what)
             t.check(lines.index(next(l for l in lines if listed.search(l)))

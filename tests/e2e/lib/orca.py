@@ -33,6 +33,11 @@ SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{[^{}]*\}?)?\s*$")
 TRACE = re.compile(r"EVENT MANAGER: (Dequeued )?(window:|focus:|object:state-changed:(focused|active))"
                    r"|Changing locus(OfFocus| of focus)|Event is for active window|lacks state active"
                    r"|SPEECH OUTPUT")
+# Orca (48 and later) making an object its focus without a word: "Changing locus of focus from
+# [menu item: 'Size'] to [frame: 'Untitled for Sheet 1:1']. Notify: False" (Orca 51 adds the
+# object's address after its name).
+SILENT_LOCUS = re.compile(r"Changing locus of focus from .* to \[([^:\]]+): '(.*)'"
+                          r"(?: \(0x[0-9a-f]+\))?\]\. Notify: False")
 Pattern = Union[str, "re.Pattern[str]", Callable[[str], bool]]
 # Orca's modifier in its desktop layout.
 ORCA_MODIFIERS = {"Insert", "KP_Insert"}
@@ -97,6 +102,11 @@ def version() -> int:
         except (OSError, subprocess.SubprocessError, AttributeError, ValueError):
             _version = 0
     return _version
+
+
+def matches(pattern: Pattern, line: str) -> bool:
+    """Whether an utterance, in its plain() form, is one that `pattern` waits for."""
+    return _matcher(pattern)(line)
 
 
 def _matcher(pattern: Pattern) -> Callable[[str], bool]:
@@ -168,15 +178,20 @@ class Heard:
         lines = self.reader.trace(self.offset)
         return "\n".join(lines[-150:])
 
+    def taken_in_silently(self) -> list[tuple[str, str]]:
+        """The objects Orca made its focus without a word since the offset, as (role, name) in
+        the words of its debug file ("list", "Select Window"). Orca 48 does so when it takes in
+        a key press after the program has already moved the focus on (the key closed a menu,
+        opened one or a window: the program is the quicker of the two on a busy machine): it
+        looks up the focused object then, and that object's own focus event that follows is no
+        news to it. A plain Qt program's menus and windows go the same way."""
+        return [(m.group(1), m.group(2)) for m in map(SILENT_LOCUS.search,
+                                                       self.reader.trace(self.offset)) if m]
+
     def took_in_silently(self, role: str, name: str) -> bool:
-        """Whether Orca made the object (its role and name as Orca's debug file writes them:
-        "list", "Select Window") its focus without a word since the offset. Orca 48 does so
-        when it takes in a key press after the program has already moved the focus on (the key
-        closed a menu, opened a window): it looks up the focused object then, and that object's
-        own focus event that follows is no news to it."""
-        took = re.compile(r"Changing locus of focus from .* to \[" + re.escape(role) + ": '"
-                          + re.escape(name) + r"'( \(0x[0-9a-f]+\))?\]\. Notify: False")
-        return any(took.search(line) for line in self.reader.trace(self.offset))
+        """Whether Orca made the object `role` `name` its focus without a word since the
+        offset (see taken_in_silently)."""
+        return (role, name) in self.taken_in_silently()
 
     def never(self, pattern: Pattern, quiet: float = 1.5, timeout: float = 8.0) -> None:
         """Fails when Orca says `pattern` before it has been quiet for `quiet` seconds."""

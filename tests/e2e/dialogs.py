@@ -139,8 +139,9 @@ class Dialog:
         return buttons[0]
 
     def focused(self) -> str:
-        for c in atspi.children(self.acc):
-            if atspi.has_state(c, "focused"):
+        """The name of the control that has the focus (a radio button inside its group box)."""
+        for c, depth in atspi.walk(self.acc, max_depth=2):
+            if depth and atspi.has_state(c, "focused"):
                 return atspi.name(c)
         return ""
 
@@ -191,10 +192,17 @@ def test_toolbars(t: e2e.Test) -> None:
     d.open("keys")
     t.check(d.acc.get_role() == Role.DIALOG, "the dialog is a dialog", atspi.describe(d.acc))
     names = sorted(atspi.describe(c) for c in atspi.children(d.acc))
-    t.check_equal(names, sorted(["panel 'Move'"] + [f"radio button {n!r}" for n in RADIOS] +
-                                ["push button 'Done'", "push button 'Hide'",
+    t.check_equal(names, sorted(["panel 'Move'", "push button 'Done'", "push button 'Hide'",
                                  "check box 'Show Text'", "check box 'Show PowerTips'"]),
                   "the dialog's controls (role and name)")
+    # The radio buttons in the group box that encloses them, in their order on screen, each
+    # with the box as its parent and its place there.
+    group = atspi.find(d.acc, role=Role.PANEL, name="Move", max_depth=1)
+    t.check_equal([atspi.describe(c) for c in atspi.children(group)],
+                  [f"radio button {n!r}" for n in RADIOS], "the group box's radio buttons")
+    t.check_equal([(atspi.name(c.get_parent()), c.get_index_in_parent())
+                   for c in atspi.children(group)],
+                  [("Move", i) for i in range(len(RADIOS))], "each one's parent and place")
     d.expect_state("Top", "Hide", text=False, tips=True, what="at the first opening")
     t.check("is-default" in atspi.states(d.visibility_button()), "Hide is the default button")
     t.screenshot("toolbars-dialog")

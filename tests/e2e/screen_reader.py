@@ -18,6 +18,7 @@ usage (inside tests/e2e/lib/session.sh): screen_reader.py PROGRAM PART
 """
 
 import sys
+from typing import Optional
 
 import atspi
 import e2e
@@ -38,10 +39,10 @@ class Reader:
     """The program and Orca in one session; `say(keys, *expected)` presses keys and waits for
     each expected utterance, in any order."""
 
-    def __init__(self, t: e2e.Test):
+    def __init__(self, t: e2e.Test, settings: Optional[dict] = None):
         self.t = t
         t.step("start Orca, then the program")
-        self.orca = orca.start()
+        self.orca = orca.start(settings=settings)
         heard = self.orca.mark("the program's start")
         self.prog = t.launch()
         self.wid = self.prog.window("Frame", timeout=30)
@@ -414,9 +415,24 @@ def printing(t: e2e.Test, r: Reader) -> None:
     r.say("Escape Escape", "Untitled for Sheet 1:1 frame.", what="out of File")
 
 
+def radio_places(t: e2e.Test, r: Reader) -> None:
+    """With Orca set to say where an object stands among its own (a user's setting), each
+    radio button of the Toolbars dialog is said with its place among the five of its group box
+    ("Move"), in their order on screen: not among every control of the dialog."""
+    t.step("Toolbars: the checked radio button with its group and its place in it")
+    r.say("alt+f t", "Toolbars dialog.", "Move panel", "Top.", "2 of 5", what="File > Toolbars...")
+    for keys, name, place in (("Down", "Right", 3), ("Down", "Bottom", 4), ("Down", "Floating", 5),
+                              ("alt+l", "Left", 1), ("alt+t", "Top", 2)):
+        r.say(keys, f"{name}.", f"{place} of 5", what=f"{keys}: {name}")
+    heard = r.say("Tab", "Hide", what="Tab out of the group")
+    t.check(not any(" of 5" in line for line in heard.settle(quiet=1.0)),
+            "a button outside the group has no place in it", heard.text())
+    r.say("Escape", FRAME, what="Escape closes the dialog")
+
+
 PARTS = {"menus": menus, "sheets": sheets, "sheets_f6": sheets_by_ctrl_f6,
          "disabled_items": disabled_items_said_unavailable, "dialogs": dialogs,
-         "menutree": menutree, "printing": printing}
+         "menutree": menutree, "printing": printing, "radio_places": radio_places}
 
 
 def main() -> None:
@@ -427,7 +443,8 @@ def main() -> None:
         sys.exit(2)
 
     def test(t: e2e.Test) -> None:
-        r = Reader(t)
+        r = Reader(t, settings={"enablePositionSpeaking": True} if part == "radio_places"
+                   else None)
         try:
             known[part](t, r)
         finally:

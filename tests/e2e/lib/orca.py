@@ -304,12 +304,16 @@ class Orca:
         shutil.rmtree(self.prefs, ignore_errors=True)
 
 
-def start(name: str = "orca", timeout: float = 60.0) -> Orca:
+def start(name: str = "orca", timeout: float = 60.0, settings: Optional[dict] = None) -> Orca:
     """Starts Orca in this session (its D-Bus and AT-SPI bus) with fresh preferences and
-    waits until it listens: it announces itself ("Screen reader on.") once it is ready."""
+    waits until it listens: it announces itself ("Screen reader on.") once it is ready.
+    `settings`: Orca's settings that a user may change from their defaults, by name
+    ({"enablePositionSpeaking": True}: say an object's place in its group, "2 of 5")."""
     prefs = tempfile.mkdtemp(prefix="orca-prefs-")
     with open(os.path.join(prefs, "orca-customizations.py"), "w", encoding="utf-8") as f:
         f.write(CUSTOMIZATIONS)
+        for setting, value in (settings or {}).items():
+            f.write(f"orca.settings.{setting} = {value!r}\n")
     debug_file = os.path.join(x11.artifacts_dir(), f"{name}-debug.log")
     if os.path.exists(debug_file):
         os.remove(debug_file)

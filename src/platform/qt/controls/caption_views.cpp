@@ -115,19 +115,20 @@ struct GroupBoxView : ControlView {
     if (widget)
       widget->lower();
   }
-  QList<QRadioButton*> radios() const {
+  // The radio buttons that `box` encloses, top to bottom, left to right.
+  static QList<QRadioButton*> radiosIn(const QWidget* box) {
     QList<QRadioButton*> inside;
-    if (!widget || !widget->parentWidget())
+    if (!box || !box->parentWidget())
       return inside;
-    for (auto* radio :
-         widget->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-      if (widget->geometry().contains(radio->geometry()))
+    for (auto* radio : box->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+      if (box->geometry().contains(radio->geometry()))
         inside << radio;
     std::stable_sort(inside.begin(), inside.end(), [](QRadioButton* a, QRadioButton* b) {
       return a->y() < b->y() || (a->y() == b->y() && a->x() < b->x());
     });
     return inside;
   }
+  QList<QRadioButton*> radios() const { return radiosIn(widget.data()); }
   // Puts the group's radio buttons where the box stands in the Tab sequence; only the one that
   // Tab should reach takes Tab focus.
   QList<QWidget*> tabSlot() override {
@@ -140,6 +141,13 @@ struct GroupBoxView : ControlView {
       QObject::connect(radio, &QRadioButton::toggled, widget, [this] { passTabFocus(); });
     }
     passTabFocus();
+    // A screen reader finds the buttons in their group, and their places in it.
+    a11y::exposeGroup(widget, [box = QPointer<QWidget>(widget.data())] {
+      QList<QWidget*> members;
+      for (QRadioButton* radio : radiosIn(box.data()))
+        members << radio;
+      return members;
+    });
     return slot;
   }
   void passTabFocus() {

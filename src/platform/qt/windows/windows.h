@@ -6,6 +6,7 @@
 
 #include "platform/qt/core/qt_side.h"
 
+#include "platform/qt/windows/accessible_groups.h"
 #include "platform/qt/windows/accessible_views.h"
 #include "platform/qt/windows/activation_news.h"
 #include "platform/qt/windows/close_routing.h"

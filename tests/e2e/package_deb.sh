@@ -46,21 +46,29 @@ has_dep() {   # has_dep NAME_REGEX: Depends names it (alone or as an alternative
 }
 as_regex() { sed 's/[.+]/\\&/g' <<<"$1"; }
 package_of() {   # package_of FILE: the installed package that holds FILE (by /lib or /usr/lib)
-    local real owner path
+    local real owner path owners
+    [ -n "$1" ] || return 0
     real="$(readlink -f "$1")"
-    dpkg-query -S "*/${1##*/}" 2>/dev/null | while IFS= read -r owner; do
+    # Read whole first: a reader that stops at the first match can end dpkg-query by SIGPIPE,
+    # which pipefail makes the function's failure (and set -e the script's, without a word).
+    owners="$(dpkg-query -S "*/${1##*/}" 2>/dev/null || true)"
+    while IFS= read -r owner; do
         path="${owner#*: }"
-        [ "$(readlink -f "$path")" = "$real" ] && { echo "${owner%%:*}"; break; }
-    done
+        [ "$(readlink -f "$path")" = "$real" ] && { echo "${owner%%:*}"; return 0; }
+    done <<<"$owners"
 }
 wanted=(qt6-qpa-plugins fonts-arphic-uming fonts-liberation)
-cups_lib="$(ldconfig -p | awk '$1 == "libcups.so.2" { print $NF; exit }')"
+cups_lib="$(ldconfig -p | awk '$1 == "libcups.so.2" && !found { print $NF; found = 1 }')"
 [ -n "$cups_lib" ] || fail "no libcups.so.2 on this machine"
 wanted+=("$(package_of "$cups_lib")")
-# The libraries the program itself names (not theirs), found where the loader finds them.
+# The libraries the program itself names (not theirs), found where the loader finds them. The
+# dynamic loader, when the program names it (it uses a symbol of the loader's own), is listed by
+# ldd by its path alone ("/lib64/ld-linux-x86-64.so.2 (0x...)"), with no "=>".
 ldd "$build/bin/quorvenda" >"$work/ldd"
 while read -r lib; do
-    wanted+=("$(package_of "$(awk -v l="$lib" '$1 == l && $2 == "=>" { print $3 }' "$work/ldd")")")
+    wanted+=("$(package_of "$(awk -v l="$lib" '
+        $1 == l && $2 == "=>" { print $3; exit }
+        $1 ~ /^\// && substr($1, length($1) - length(l)) == "/" l { print $1; exit }' "$work/ldd")")")
 done < <(readelf -d "$build/bin/quorvenda" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 for dep in "${wanted[@]}"; do
     [ -n "$dep" ] || fail "a library of the program belongs to no package"

@@ -30,8 +30,10 @@ constexpr Object::ClassEvent kMenuEvents[] = {
 };
 }  // namespace
 
-Menu::Menu(std::string className) : Object(std::move(className)) {
-  declareClassEvents(kMenuEvents);
+Menu::Menu(std::string className) : Object(std::move(className)) {}
+
+std::span<const Object::ClassEvent> Menu::classEvents() const {
+  return kMenuEvents;
 }
 
 namespace {

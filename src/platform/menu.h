@@ -29,10 +29,7 @@ class Menu : public Object {
   explicit Menu(std::string className);
   ~Menu() override;
 
-  MenuProperty<String, MenuField::None> tag{this, String("")};
-  MenuProperty<String, MenuField::Text> text{this, String("")};
-  // Right after the text: walking a menu tree reads an item's text, then its sub-items.
-  Array<Ref<Menu>> item;
+  // The small members first, where the object has room after its own (see Object).
   MenuProperty<Boolean, MenuField::Visible> visible{this, true};
   MenuProperty<Boolean, MenuField::Enabled> enabled{this, true};
   // Virtual-key code, + 256 with Ctrl.
@@ -42,9 +39,13 @@ class Menu : public Object {
   Integer menuitemtype{MenuItemTypeNormal};
 
  private:
-  bool putsDescendantsIn_ = false;  // see useDescendantItem (here, where the item has room)
+  bool putsDescendantsIn_ = false;  // see useDescendantItem
 
  public:
+  MenuProperty<String, MenuField::None> tag{this, String("")};
+  MenuProperty<String, MenuField::Text> text{this, String("")};
+  // Right after the text: walking a menu tree reads an item's text, then its sub-items.
+  Array<Ref<Menu>> item;
   MenuProperty<String, MenuField::MicroHelp> microhelp{this, String("")};
   MenuProperty<String, MenuField::None> toolbaritemname{this, String("")};
   MenuProperty<String, MenuField::ToolbarText> toolbaritemtext{this, String("")};
@@ -96,6 +97,9 @@ class Menu : public Object {
 
   // A menu shown in a frame hands its Qt side over to the frame as it goes (see FrameChrome).
   void destroy() override;
+
+ protected:
+  std::span<const ClassEvent> classEvents() const override;
 
  protected:
   // A descendant menu class puts its own item class in place of the ancestor's, so that every

@@ -45,17 +45,17 @@ void Object::declareEvent(EventName event, Handler handler) {
   if (!events_)
     events_ = std::make_unique<Events>();
   for (auto& [name, existing] : *events_) {
-    if (name == event.view()) {
+    if (name == event) {
       existing = std::move(handler);  // a descendant's script replaces the ancestor's
       return;
     }
   }
-  events_->emplace_back(event.str(), std::move(handler));
+  events_->emplace_back(event, std::move(handler));
 }
 
 bool Object::hasEvent(EventName event) const {
   return (events_ && std::any_of(events_->begin(), events_->end(),
-                                 [&](const auto& entry) { return entry.first == event.view(); })) ||
+                                 [&](const auto& entry) { return entry.first == event; })) ||
          std::ranges::any_of(classEvents(),
                              [&](const ClassEvent& entry) { return entry.name == event; });
 }
@@ -63,7 +63,7 @@ bool Object::hasEvent(EventName event) const {
 Any Object::triggerEvent(EventName event, const std::vector<Any>& args) {
   if (events_) {
     for (const auto& [name, handler] : *events_) {
-      if (name != event.view())
+      if (name != event)
         continue;
       // Keep a copy: the script may destroy this very object.
       Handler script = handler;

@@ -52,7 +52,7 @@ class Object {
 
   std::shared_ptr<detail::Anchor> anchor() const { return anchor_; }
 
-  // An event script shared by every object of a class (declareClassEvents).
+  // An event script shared by every object of a class (classEvents).
   struct ClassEvent {
     EventName name;
     Any (*script)(Object& self, const std::vector<Any>& args);
@@ -63,12 +63,9 @@ class Object {
   void declareEvent(EventName event, Handler handler);
   // Events whose scripts are the same for every object of a class, stated once for the class
   // (a sheet's menu has 46 items). An event declared with declareEvent comes first.
+  virtual std::span<const ClassEvent> classEvents() const { return {}; }
   // Room for `count` more owned objects: an owner that knows how many it will have holds no more.
   void reserveOwned(std::size_t count);
-  void declareClassEvents(std::span<const ClassEvent> events) {
-    classEvents_ = events.data();
-    classEventCount_ = static_cast<std::uint32_t>(events.size());
-  }
 
  private:
   friend void Destroy(Object* object);
@@ -80,21 +77,19 @@ class Object {
   Object* owner() const { return owner_; }
 
  private:
-  std::span<const ClassEvent> classEvents() const { return {classEvents_, classEventCount_}; }
-
   // An object of every sheet's menu is small: its class name is shared with every object of the
   // class, and what most objects never have (events of their own, objects they own) is held
-  // apart, made when first needed.
+  // apart, made when first needed. The flags come last: a derived class's small members take
+  // the room after them.
   String className_;
   std::shared_ptr<detail::Anchor> anchor_;
-  using Events = std::vector<std::pair<std::string, Handler>>;
+  // Named by the class's constants (static text), not by copies of the names.
+  using Events = std::vector<std::pair<EventName, Handler>>;
   std::unique_ptr<Events> events_;
-  const ClassEvent* classEvents_ = nullptr;
-  std::uint32_t classEventCount_ = 0;
-  bool created_ = false;
-  bool destroying_ = false;
   using Owned = std::vector<std::shared_ptr<detail::Anchor>>;
   std::unique_ptr<Owned> owned_;
+  bool created_ = false;
+  bool destroying_ = false;
   friend void markCreated(Object* object);
 };
 

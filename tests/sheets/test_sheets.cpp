@@ -1,5 +1,6 @@
 // Sheet windows: numbered titles, their own menu shown while active, closing in every way.
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -81,6 +82,32 @@ class TestSheets : public QObject {
     // The sheet that stayed keeps its title; the new one counts two open sheets.
     QCOMPARE(titlesOf(s.mdi()), QStringList({k1 + ":2", k1 + ":2"}));
     QCOMPARE(s.frame()->of_getsheetcount().value(), 2);
+  }
+
+  // A sheet shows the button face as its background: through the palette it inherits where the
+  // two colours are one, through one of its own where the application's differ.
+  void aSheetShowsTheButtonFace_data() {
+    QTest::addColumn<bool>("distinct");  // the application's button face differs from its window
+    QTest::newRow("the same colour") << false;
+    QTest::newRow("another colour") << true;
+  }
+  void aSheetShowsTheButtonFace() {
+    QFETCH(bool, distinct);
+    const QPalette saved = QApplication::palette();
+    if (distinct) {
+      QPalette changed = saved;
+      changed.setColor(QPalette::Button, QColor(12, 34, 56));
+      QApplication::setPalette(changed);
+    }
+    {
+      qvtest::Session s;
+      QMdiSubWindow* sheet = s.openSheet(k1);
+      QVERIFY(sheet && sheet->widget());
+      const QColor face = QApplication::palette().color(QPalette::Button);
+      QCOMPARE(sheet->widget()->palette().color(QPalette::Window), face);
+      QVERIFY(sheet->widget()->autoFillBackground());
+    }
+    QApplication::setPalette(saved);
   }
 
   void titleIsSheetUntilThePostedEventRuns() {

@@ -17,7 +17,7 @@ namespace {
 
 union Slot {
   Slot* next;
-  alignas(std::max_align_t) unsigned char bytes[kAnchorSlotSize];
+  alignas(kAnchorSlotAlign) unsigned char bytes[kAnchorSlotSize];
 };
 
 // A free slot is poisoned for AddressSanitizer: only the pool itself, which unpoisons it for the

@@ -15,7 +15,10 @@ namespace rt::detail {
 
 void* allocateAnchorSlot();
 void freeAnchorSlot(void* slot) noexcept;
-inline constexpr std::size_t kAnchorSlotSize = 32;
+// An anchor and its count take three words (the count's block is word-aligned): slots of that
+// size, not of the largest alignment's, as each open sheet's menu has 47 of them.
+inline constexpr std::size_t kAnchorSlotSize = 3 * sizeof(void*);
+inline constexpr std::size_t kAnchorSlotAlign = alignof(void*);
 
 // The allocator std::allocate_shared uses for an anchor and its count.
 template <class T>
@@ -26,8 +29,7 @@ struct AnchorAllocator {
   AnchorAllocator(const AnchorAllocator<U>&) noexcept {}
 
   // What fits a slot comes from the pool; anything else from the heap.
-  static constexpr bool kFitsSlot =
-      sizeof(T) <= kAnchorSlotSize && alignof(T) <= alignof(std::max_align_t);
+  static constexpr bool kFitsSlot = sizeof(T) <= kAnchorSlotSize && alignof(T) <= kAnchorSlotAlign;
 
   T* allocate(std::size_t n) {
     if (kFitsSlot && n == 1)

@@ -18,7 +18,9 @@ WindowHost::WindowHost(Window& window, QWidget* client, QWidget* top)
   client->setAutoFillBackground(true);
   QPalette palette = client->palette();
   layout::applyColor(palette, QPalette::Window, window.backcolor);
-  client->setPalette(palette);
+  // A colour the window shows anyway needs no palette of its own (half a kilobyte a sheet).
+  if (palette != client->palette())
+    client->setPalette(palette);
   if (top) {
     if (top != client)
       bindWidget(top, &window);

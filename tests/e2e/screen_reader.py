@@ -420,7 +420,10 @@ def radio_places(t: e2e.Test, r: Reader) -> None:
     radio button of the Toolbars dialog is said with its place among the five of its group box
     ("Move"), in their order on screen: not among every control of the dialog."""
     t.step("Toolbars: the checked radio button with its group and its place in it")
-    r.say("alt+f t", "Toolbars dialog.", "Move panel", "Top.", "2 of 5", what="File > Toolbars...")
+    # The group by its name and role (Orca 48 and later: by the role word, its name with the
+    # button's own description).
+    group = ("Move panel",) if r.orca.major() < 48 else ("panel",)
+    r.say("alt+f t", "Toolbars dialog.", *group, "Top.", "2 of 5", what="File > Toolbars...")
     for keys, name, place in (("Down", "Right", 3), ("Down", "Bottom", 4), ("Down", "Floating", 5),
                               ("alt+l", "Left", 1), ("alt+t", "Top", 2)):
         r.say(keys, f"{name}.", f"{place} of 5", what=f"{keys}: {name}")

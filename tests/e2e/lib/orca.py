@@ -319,6 +319,8 @@ def start(name: str = "orca", timeout: float = 60.0, settings: Optional[dict] = 
         os.remove(debug_file)
     log = open(os.path.join(x11.artifacts_dir(), f"{name}.log"), "wb")
     env = dict(os.environ)
+    if (settings or {}).get("enablePositionSpeaking"):
+        env["QV_ORCA_SPEAK_POSITIONS"] = "1"  # Orca 51 and later (orca_launcher.py)
     # Orca's own package is named "orca" too: with this folder on its path it would import
     # this module instead.
     env.pop("PYTHONPATH", None)

@@ -18,6 +18,15 @@ with open(SCRIPT, encoding="utf-8") as f:
     code = compile(f.read(), SCRIPT, "exec")
 namespace = {"__name__": "orca_for_one_session", "__file__": SCRIPT}
 exec(code, namespace)
+# Orca 51 and later keep their settings in GSettings and read no orca-customizations.py: a
+# setting the test asked for (orca.start(settings=...)) is set on its presenter at run time.
+if os.environ.get("QV_ORCA_SPEAK_POSITIONS") == "1":
+    try:
+        from orca import speech_presenter  # noqa: E402
+
+        speech_presenter.get_presenter().set_speak_position_in_set(True)
+    except (ImportError, AttributeError):
+        pass  # an older Orca: its customizations file has the setting
 namespace["otherOrcas"] = lambda: []
 namespace["setProcessName"] = lambda name: None
 sys.argv = ["orca", *sys.argv[1:]]

@@ -188,8 +188,10 @@ class TestBusProbe : public QObject {
     const QByteArray address = "unix:path=" + path.toLocal8Bit();
     const QByteArray savedSession = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     const QByteArray savedA11y = qgetenv("AT_SPI_BUS_ADDRESS");
+    const QByteArray savedPortal = qgetenv("QT_NO_XDG_DESKTOP_PORTAL");
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     qunsetenv("AT_SPI_BUS_ADDRESS");
+    qunsetenv("QT_NO_XDG_DESKTOP_PORTAL");
     rt::Desktop nothing;
     QElapsedTimer clock;
     clock.start();
@@ -197,13 +199,20 @@ class TestBusProbe : public QObject {
     const qint64 took = clock.elapsed();
     const QByteArray sessionAfter = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     const QByteArray a11yAfter = qgetenv("AT_SPI_BUS_ADDRESS");
+    const QByteArray portalAfter = qgetenv("QT_NO_XDG_DESKTOP_PORTAL");
     qputenv("DBUS_SESSION_BUS_ADDRESS", savedSession);
+    if (savedPortal.isNull())
+      qunsetenv("QT_NO_XDG_DESKTOP_PORTAL");
+    else
+      qputenv("QT_NO_XDG_DESKTOP_PORTAL", savedPortal);
     if (savedA11y.isNull())
       qunsetenv("AT_SPI_BUS_ADDRESS");
     else
       qputenv("AT_SPI_BUS_ADDRESS", savedA11y);
     QCOMPARE(sessionAfter, session ? QByteArray("disabled:") : address);
     QCOMPARE(a11yAfter, session ? QByteArray("disabled:") : QByteArray());
+    // Nor does Qt ask the desktop portal over it.
+    QCOMPARE(portalAfter, session ? QByteArray("1") : QByteArray());
     QVERIFY2(took < 5000, qPrintable(QString::number(took)));
   }
 

@@ -41,6 +41,11 @@ void leaveOutSilentBuses() {
                 "without it and without accessibility")) {
       // Qt would still find the accessibility bus through the X server.
       setenv("AT_SPI_BUS_ADDRESS", kLeftOut, 1);
+      // Nor is there a desktop portal to ask. Qt 6.8.2 and 6.11.2 ask it over the session bus
+      // as the platform starts (QGenericUnixServices); over the bus left out, that call's
+      // watcher is never freed (LeakSanitizer, seen on 6.8.2). Qt 6.4 has neither the call nor
+      // the variable.
+      setenv("QT_NO_XDG_DESKTOP_PORTAL", "1", 1);
       return;
     }
   }

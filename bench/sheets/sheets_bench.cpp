@@ -9,6 +9,7 @@
 // QAction in the menu bar, starting and ending the session are not.
 //
 //   qv_sheets_bench [--sheets N] [--rounds R] [--only ours|bare]
+//   qv_sheets_bench --scale [--sheets N] [--rounds R]
 //
 // N defaults to 1000 and R to 3; the two alternate, each round in the other order. Prints each
 // round, the medians and the ratios ours/bare. Then the memory an open sheet holds, heap in use
@@ -23,6 +24,9 @@
 // measured. Both sides run under the same application set-up (rt::prepareApplication: the style,
 // its kept pictures, the fonts, the event filters) and end every step with the same event
 // processing (rt::ProcessPendingEvents: five rounds of posted and window-system events).
+// With --scale, how the time per sheet grows with the count instead: each side opens and closes
+// N sheets and N/10, alternating, and the ratios of the time per sheet at N to that at N/10 are
+// printed for both (1.00: every sheet costs the same however many are open).
 // Exit status 0 when every check held.
 
 #include <malloc.h>
@@ -256,10 +260,57 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Opening and closing N sheets against N/10, per sheet, for both sides (see the top).
+int runScale(int sheets, int rounds) {
+  const int few = std::max(1, sheets / 10);
+  std::printf("platform: %s; %d sheets against %d, %d rounds, alternating\n",
+              qPrintable(QApplication::platformName()), sheets, few, rounds);
+  runOurs(std::min(few, 20));
+  runBare(std::min(few, 20));
+  // [side: ours, bare][count: few, many] -> ms per sheet of each round
+  std::vector<double> open[2][2], close[2][2];
+  std::printf("%-6s %-5s %7s %14s %14s\n", "round", "kind", "sheets", "open ms/sheet",
+              "close ms/sheet");
+  for (int round = 1; round <= rounds; ++round) {
+    for (int turn = 0; turn < 4; ++turn) {
+      // ours few, bare few, ours many, bare many; the sides swap places every other round
+      const int side = (turn % 2) ^ (round % 2 == 0 ? 1 : 0);
+      const int size = turn / 2;
+      const int n = size ? sheets : few;
+      const Times t = side == 0 ? runOurs(n) : runBare(n);
+      open[side][size].push_back(t.openMs / n);
+      close[side][size].push_back(t.closeMs / n);
+      std::printf("%-6d %-5s %7d %14.3f %14.3f\n", round, side == 0 ? "ours" : "bare", n,
+                  t.openMs / n, t.closeMs / n);
+      std::fflush(stdout);
+    }
+  }
+  std::printf("\nmedian ms per sheet, %d sheets against %d (ratio: per sheet at %d / at %d)\n",
+              sheets, few, sheets, few);
+  std::printf("%-6s %-5s %10s %10s %8s\n", "step", "kind", "few", "many", "ratio");
+  double ratios[2][2] = {};
+  for (int step = 0; step < 2; ++step) {
+    for (int side = 0; side < 2; ++side) {
+      const auto& v = step == 0 ? open[side] : close[side];
+      const double a = median(v[0]);
+      const double b = median(v[1]);
+      ratios[step][side] = b / a;
+      std::printf("%-6s %-5s %10.3f %10.3f %8.2f\n", step == 0 ? "open" : "close",
+                  side == 0 ? "ours" : "bare", a, b, b / a);
+    }
+  }
+  std::printf("ours/bare of the ratios: open %.2f, close %.2f\n", ratios[0][0] / ratios[0][1],
+              ratios[1][0] / ratios[1][1]);
+  if (failed)
+    std::printf("FAILED: a check did not hold (see above)\n");
+  return failed ? 1 : 0;
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: qv_sheets_bench [--sheets N] [--rounds R] [--only ours|bare] "
                "[--memory-sheets M]\n"
+               "       qv_sheets_bench --scale [--sheets N] [--rounds R]\n"
                "       qv_sheets_bench --memory ours|bare [--sheets N]\n");
   return 64;
 }
@@ -296,6 +347,7 @@ int main(int argc, char** argv) {
   int memorySheets = 500;
   std::string only;
   std::string memory;  // set in the child that measures one side's memory
+  bool scale = false;
   bool sheetsGiven = false;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
@@ -308,6 +360,8 @@ int main(int argc, char** argv) {
       memory = argv[++i];
     else if (!std::strcmp(argv[i], "--rounds") && hasValue)
       rounds = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--scale"))
+      scale = true;
     else if (!std::strcmp(argv[i], "--only") && hasValue)
       only = argv[++i];
     else
@@ -315,7 +369,8 @@ int main(int argc, char** argv) {
   }
   if (sheets < 1 || rounds < 1 || memorySheets < 1 ||
       (!only.empty() && only != "ours" && only != "bare") ||
-      (!memory.empty() && memory != "ours" && memory != "bare"))
+      (!memory.empty() && memory != "ours" && memory != "bare") ||
+      (scale && (!only.empty() || !memory.empty())))
     return usage();
   if (!memory.empty() && !sheetsGiven)
     sheets = memorySheets;
@@ -337,6 +392,9 @@ int main(int argc, char** argv) {
     std::printf("%.2f %.2f\n", t.kbPerSheet, t.rssKbPerSheet);
     return failed ? 1 : 0;
   }
+
+  if (scale)
+    return runScale(sheets, rounds);
 
   std::printf("platform: %s; %d sheets, %d rounds%s\n", qPrintable(QApplication::platformName()),
               sheets, rounds, doOurs && doBare ? ", alternating" : "");

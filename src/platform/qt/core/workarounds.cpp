@@ -41,6 +41,7 @@ constexpr Entry kEntries[] = {
     {Workaround::PaintingThreadsKept, "painting-threads-kept", kOldest, kAny},
     {Workaround::KeyboardAfterDialog, "keyboard-after-dialog", kOldest, kAny},
     {Workaround::QtActiveWindow, "qt-active-window", kOldest, kAny},
+    {Workaround::InactiveSheetsUntouched, "inactive-sheets-untouched", kOldest, kAny},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 

@@ -15,21 +15,22 @@
 namespace rt {
 
 enum class Workaround {
-  ScreenReaderKeys,       // the keyboard's round trip through a screen reader, in place of Qt's
-  LateAltPress,           // the Alt press that Qt's bridge hands back after its access key
-  TypedAheadMenuKeys,     // keys typed ahead of a menu not on screen yet (Wayland)
-  FloatingKeyboard,       // the floating toolbar hands the keyboard back to its owner
-  KeptIcons,              // the style's standard pictures, one icon each
-  PixmapCacheLimit,       // the pixmap cache held at a screen's worth
-  PasteGuard,             // a paste takes plain text only
-  MenuBarFocus,           // Escape out of the menu bar gives the focus back
-  HiddenFloatingSurface,  // the hidden floating toolbar gives its native window up (Wayland)
-  MenuPointerStart,       // a menu opened before any mouse event follows the pointer's first move
-  WaylandExitStatus,      // status 1, not 255, when the Wayland compositor goes away
-  SelectionWithoutWait,   // another X client's selection read without stopping the program
-  PaintingThreadsKept,    // the painting threads all started at once and kept
-  KeyboardAfterDialog,    // the frame asks for the keyboard when a dialog closes (IceWM)
-  QtActiveWindow,         // Qt's active window set while the compositor keeps the keyboard
+  ScreenReaderKeys,         // the keyboard's round trip through a screen reader, in place of Qt's
+  LateAltPress,             // the Alt press that Qt's bridge hands back after its access key
+  TypedAheadMenuKeys,       // keys typed ahead of a menu not on screen yet (Wayland)
+  FloatingKeyboard,         // the floating toolbar hands the keyboard back to its owner
+  KeptIcons,                // the style's standard pictures, one icon each
+  PixmapCacheLimit,         // the pixmap cache held at a screen's worth
+  PasteGuard,               // a paste takes plain text only
+  MenuBarFocus,             // Escape out of the menu bar gives the focus back
+  HiddenFloatingSurface,    // the hidden floating toolbar gives its native window up (Wayland)
+  MenuPointerStart,         // a menu opened before any mouse event follows the pointer's first move
+  WaylandExitStatus,        // status 1, not 255, when the Wayland compositor goes away
+  SelectionWithoutWait,     // another X client's selection read without stopping the program
+  PaintingThreadsKept,      // the painting threads all started at once and kept
+  KeyboardAfterDialog,      // the frame asks for the keyboard when a dialog closes (IceWM)
+  QtActiveWindow,           // Qt's active window set while the compositor keeps the keyboard
+  InactiveSheetsUntouched,  // activating a sheet leaves the other inactive sheets alone
 };
 
 // Whether `workaround` runs in this process: the running Qt has its fault and it is not

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 
+#include "inactive_sheets.h"
 #include "mdi_layout.h"
 #include "minimized_sheets.h"
 #include "platform/qt/core/core.h"
@@ -66,7 +67,7 @@ void SheetHost::place() {
   if (!area || !sub_)
     return;
   Window& sheet = window();
-  area->addSubWindow(sub_);
+  addToArea(area, sub_);
   watchMinimizing(area, sub_);
   tellSheetStates(area, sub_);
   sub_->resize(

@@ -207,7 +207,7 @@ void exposeGroup(QWidget* box, std::function<QList<QWidget*>()> members) {
     return;
   Registry& r = registry();
   const bool known = r.boxes.contains(box);
-  r.boxes.insert(box, std::move(members));
+  r.boxes[box] = std::move(members);
   if (!known) {
     forgetWhenGone(box);
     r.boxesOf[holder] << box;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -47,6 +48,25 @@ class LateKeys : public QObject {
                        [watched, copy] { QCoreApplication::postEvent(watched, copy); });
     return true;
   }
+};
+
+// Counts the focus changes a window is told of.
+class FocusChanges : public QObject {
+ public:
+  FocusChanges(QObject* window, int* count) : window_(window), count_(count) {
+    window_->installEventFilter(this);
+  }
+  ~FocusChanges() override { window_->removeEventFilter(this); }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+      ++*count_;
+    return false;
+  }
+
+ private:
+  QObject* window_;
+  int* count_;
 };
 
 // Takes a step away for the rest of the scope.
@@ -159,6 +179,43 @@ class TestKeyPath : public QObject {
     QTest::qWait(100);
     QWidget* focus = QApplication::focusWidget();
     QCOMPARE(focus && sheet->isAncestorOf(focus), withStep);
+  }
+
+  // A popup menu over the active window takes the keyboard and gives it back: the window's own
+  // focus changes then, which Qt's widget window reports as its activation to assistive
+  // technologies, do not reach it; the window stays the active one throughout.
+  void aPopupOverTheActiveWindowIsNoActivationOfIt_data() {
+    QTest::addColumn<bool>("withStep");
+    QTest::newRow("with the step") << true;
+    QTest::newRow("without it the window hears the popup") << false;
+  }
+  void aPopupOverTheActiveWindowIsNoActivationOfIt() {
+    QFETCH(bool, withStep);
+    QMainWindow frame;
+    auto* area = new QMdiArea;
+    frame.setCentralWidget(area);
+    QMenu* file = frame.menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&New"));
+    rt::keepFrameFocus(&frame);
+    frame.resize(400, 300);
+    frame.show();
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    int focusChanges = 0;
+    FocusChanges watch(frame.windowHandle(), &focusChanges);
+    std::unique_ptr<WithoutStep> without;
+    if (!withStep)
+      without = std::make_unique<WithoutStep>(KeyStep::PopupActivation);
+    file->popup(frame.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), file->windowHandle());
+    file->hide();
+    // The offscreen platform leaves the keyboard where it was: give it back as a desktop does.
+    frame.windowHandle()->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), frame.windowHandle());
+    QTest::qWait(50);
+    QCOMPARE(focusChanges == 0, withStep);
+    QCOMPARE(QApplication::activeWindow(), &frame);
   }
 
   // A step's holder that the application object owns goes with it, after the path: undoing

@@ -72,6 +72,8 @@ bool KeyPath::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
       break;
     default:
       return false;  // no step looks at any other event
@@ -80,6 +82,7 @@ bool KeyPath::eventFilter(QObject* watched, QEvent* event) {
   return run(KeyStep::PostedEventsFirst, watched, event) ||
          run(KeyStep::TypedAheadOfMenu, watched, event) || run(KeyStep::LateAlt, watched, event) ||
          run(KeyStep::MenuClosed, watched, event) ||
+         run(KeyStep::PopupActivation, watched, event) ||
          run(KeyStep::CloseWhileBounded, watched, event);
 }
 

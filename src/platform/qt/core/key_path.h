@@ -38,6 +38,10 @@ enum class KeyStep {
   // A menu closed: the frame settles its focus and tells the screen reader where it is
   // (frame/frame_focus.h, through menuClosed()). It only looks; it takes nothing.
   MenuClosed,
+  // A popup taking the keyboard from the active window and giving it back is not told to the
+  // screen reader as the window's activation (windows/activation_news.h). The one step that
+  // looks at focus changes; it takes only the window's own FocusOut and FocusIn around a popup.
+  PopupActivation,
   // The window manager's close of a window waits while a call is bounded
   // (printing/bounded_wait.h): on some platforms Qt hands a close on as a window event while
   // the user's input is held back.

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
+
+#include "platform/qt/core/core.h"
 
 namespace rt::a11y {
 
@@ -17,9 +20,9 @@ bool isActiveWindow(const QWindow* window) {
   return active && active->windowHandle() == window;
 }
 
-class PopupFocusNews : public QObject {
+class PopupFocusNews {
  public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  bool take(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || !watched->isWindowType())
       return false;
@@ -55,13 +58,13 @@ class PopupFocusNews : public QObject {
 }  // namespace
 
 void keepPopupsFromReactivating() {
-  static PopupFocusNews* filter = [] {
-    auto* news = new PopupFocusNews;
-    news->setParent(qApp);
-    qApp->installEventFilter(news);
-    return news;
-  }();
-  (void)filter;
+  KeyPath& path = KeyPath::get();
+  if (path.has(KeyStep::PopupActivation))
+    return;
+  // The state goes with the step: a path made again (a new application object) starts afresh.
+  auto news = std::make_shared<PopupFocusNews>();
+  path.set(KeyStep::PopupActivation,
+           [news](QObject* watched, QEvent* event) { return news->take(watched, event); });
 }
 
 }  // namespace rt::a11y

@@ -4,7 +4,9 @@
 // thread, in posting order. `EventHandler` binds a member function as an event's script, so a
 // class declares its events with their real prototypes.
 
+#include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -47,8 +49,15 @@ Any invoke(C* self, R (C::*method)(A...), const std::vector<Any>& args, std::ind
 
 template <class C, class R, class... A>
 std::function<Any(const std::vector<Any>&)> EventHandler(C* self, R (C::*method)(A...)) {
-  return [self, method](const std::vector<Any>& args) -> Any {
-    return detail::invoke(self, method, args, std::index_sequence_for<A...>{});
+  // The script holds the object and where its method is named, one entry for every method
+  // bound: two words, which a std::function keeps without allocating (every open sheet binds
+  // its events).
+  using Method = R (C::*)(A...);
+  static std::deque<Method> methods;
+  auto known = std::find(methods.begin(), methods.end(), method);
+  const Method* named = known != methods.end() ? &*known : &methods.emplace_back(method);
+  return [self, named](const std::vector<Any>& args) -> Any {
+    return detail::invoke(self, *named, args, std::index_sequence_for<A...>{});
   };
 }
 

@@ -90,6 +90,9 @@ void Object::reserveOwned(std::size_t count) {
 
 void markCreated(Object* object) {
   object->created_ = true;
+  // Its events are all declared by now (by its classes' constructors): no room kept for more.
+  if (object->events_)
+    object->events_->shrink_to_fit();
 }
 
 void runCreate(Object* object) {

@@ -89,10 +89,10 @@ void activateShownWindow(QMdiArea* area) {
   }
 }
 
-void watchMinimizing(QMdiArea* area, QMdiSubWindow* sub) {
+bool watchMinimizing(QMdiArea* area, QMdiSubWindow* sub) {
   // Watched once (a recycled sub-window frame comes back): the icon filter marks the watch.
   if (childOfType<IconPointer>(sub))
-    return;
+    return false;
   sub->installEventFilter(new IconPointer(sub));
   QPointer<QMdiArea> guarded(area);
   QObject::connect(
@@ -106,6 +106,7 @@ void watchMinimizing(QMdiArea* area, QMdiSubWindow* sub) {
         QMetaObject::invokeMethod(
             guarded, [guarded] { activateShownWindow(guarded); }, Qt::QueuedConnection);
       });
+  return true;
 }
 
 }  // namespace rt

@@ -12,7 +12,7 @@
 namespace rt {
 
 // Watches a sub-window of the area; a recycled sub-window is watched once.
-void watchMinimizing(QMdiArea* area, QMdiSubWindow* sub);
+bool watchMinimizing(QMdiArea* area, QMdiSubWindow* sub);
 
 // When the active window is minimized (or there is none), activates the window that is not
 // minimized and was active most recently, if there is one.

@@ -68,8 +68,8 @@ void SheetHost::place() {
     return;
   Window& sheet = window();
   addToArea(area, sub_);
-  watchMinimizing(area, sub_);
-  tellSheetStates(area, sub_);
+  if (watchMinimizing(area, sub_))
+    tellSheetStates(area, sub_);
   sub_->resize(
       layout::toPixelsX(sheet.width),
       layout::toPixelsY(sheet.height) + sub_->style()->pixelMetric(QStyle::PM_TitleBarHeight));

@@ -27,9 +27,14 @@ void tellLater(QMdiSubWindow* sub, const char* state) {
 }  // namespace
 
 void tellSheetStates(QMdiArea* area, QMdiSubWindow* sub) {
-  if (sub->property(kWatched).toBool())
-    return;
-  sub->setProperty(kWatched, true);
+  // One watch of the area for all its sheets (not one more for every sheet opened).
+  if (!area->property(kWatched).toBool()) {
+    area->setProperty(kWatched, true);
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* active) {
+      if (active && active->isMinimized())
+        tellLater(active, "minimized");
+    });
+  }
   QPointer<QMdiArea> guarded(area);
   QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub,
                    [guarded, sub](Qt::WindowStates before, Qt::WindowStates now) {
@@ -45,10 +50,6 @@ void tellSheetStates(QMdiArea* area, QMdiSubWindow* sub) {
                      else if ((before & sized) && !(now & sized))
                        tellLater(sub, "restored");
                    });
-  QObject::connect(area, &QMdiArea::subWindowActivated, sub, [sub](QMdiSubWindow* active) {
-    if (active == sub && sub->isMinimized())
-      tellLater(sub, "minimized");
-  });
 }
 
 }  // namespace rt

@@ -2,7 +2,6 @@
 
 #include <QtWidgets/private/qmdisubwindow_p.h>
 #include <QPointer>
-#include <memory>
 #include <vector>
 
 #include "platform/qt/core/core.h"
@@ -11,8 +10,14 @@ namespace rt {
 
 namespace {
 
-// The sheets taken out of the area's round, between the two steps of one activation.
+// The sheets taken out of the area's round, between the two steps of one activation: one list
+// for all (an activation within another puts back the outer one's sheets early, which only
+// leaves them in its round).
 using TakenOut = std::vector<QPointer<QMdiSubWindow>>;
+TakenOut& takenOut() {
+  static TakenOut taken;
+  return taken;
+}
 
 // Qt's library does not export the private class's type information, which the undefined
 // behaviour sanitizer's check of casts and member accesses on polymorphic types needs: the
@@ -61,11 +66,10 @@ void addToArea(QMdiArea* area, QMdiSubWindow* sub) {
     area->addSubWindow(sub);
     return;
   }
-  auto taken = std::make_shared<TakenOut>();
   QObject::connect(sub, &QMdiSubWindow::aboutToActivate, area,
-                   [area, sub, taken] { takeOut(area, sub, *taken); });
+                   [area, sub] { takeOut(area, sub, takenOut()); });
   area->addSubWindow(sub);
-  QObject::connect(sub, &QMdiSubWindow::aboutToActivate, area, [taken] { putBack(*taken); });
+  QObject::connect(sub, &QMdiSubWindow::aboutToActivate, area, [] { putBack(takenOut()); });
 }
 
 }  // namespace rt

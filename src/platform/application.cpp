@@ -80,10 +80,12 @@ void prepareApplication() {
   useApplicationIcon();
   keepRunningWhenTheLastWindowCloses();
   closeWindowsDestroyedFromOutside();
+  holdKeysAheadOfModalWindows();  // before the key path: keys typed ahead of a dialog go to it
   // The key path's steps that every run has (platform/qt/core/key_path.h).
   runPostedEventsBeforeInput();
   desktop().keepKeysWithScreenReader();
   desktop().holdKeysTypedAheadOfMenus();
+  desktop().keepKeysForGoneWindows();
   followPointerInMenusFromTheFirstMove();
   startPaintingThreads();
   limitPixmapCache();  // Fusion's pictures of closed sheets (look/pixmap_cache.h)

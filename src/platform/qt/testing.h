@@ -17,6 +17,7 @@
 #include "platform/qt/core/application_hooks.h"
 #include "platform/qt/core/error_report.h"
 #include "platform/qt/core/key_path.h"
+#include "platform/qt/core/keys_ahead_of_modal.h"
 #include "platform/qt/core/message_box.h"
 #include "platform/qt/core/modal_hooks.h"
 #include "platform/qt/core/painting_threads.h"

@@ -14,6 +14,7 @@
 #include "platform/qt/core/error_report.h"
 #include "platform/qt/core/event_loop.h"
 #include "platform/qt/core/key_path.h"
+#include "platform/qt/core/keys_ahead_of_modal.h"
 #include "platform/qt/core/lifetime.h"
 #include "platform/qt/core/message_box.h"
 #include "platform/qt/core/modal_hooks.h"

@@ -1,6 +1,8 @@
 #pragma once
 // The one path of the keyboard through the program: every key, and the few events that decide
 // where keys go, pass the steps below in the order written here before Qt hands them on.
+// Before all of them, in Qt's window-system event queue, a key for a window that a modal window
+// blocks waits for a window that takes keys (keys_ahead_of_modal.h).
 // Private to the platform layer.
 
 #include "qt_side.h"

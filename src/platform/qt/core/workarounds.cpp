@@ -42,6 +42,8 @@ constexpr Entry kEntries[] = {
     {Workaround::KeyboardAfterDialog, "keyboard-after-dialog", kOldest, kAny},
     {Workaround::QtActiveWindow, "qt-active-window", kOldest, kAny},
     {Workaround::InactiveSheetsUntouched, "inactive-sheets-untouched", kOldest, kAny},
+    {Workaround::KeysAheadOfModal, "keys-ahead-of-modal", kOldest, kAny},
+    {Workaround::KeysForGoneWindows, "keys-for-gone-windows", kOldest, kAny},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 

@@ -31,6 +31,8 @@ enum class Workaround {
   KeyboardAfterDialog,      // the frame asks for the keyboard when a dialog closes (IceWM)
   QtActiveWindow,           // Qt's active window set while the compositor keeps the keyboard
   InactiveSheetsUntouched,  // activating a sheet leaves the other inactive sheets alone
+  KeysAheadOfModal,         // keys typed ahead of a modal window go to it, then back, in order
+  KeysForGoneWindows,       // keys the X server gave a menu that Qt has taken down since (X11)
 };
 
 // Whether `workaround` runs in this process: the running Qt has its fault and it is not

@@ -3,6 +3,7 @@
 #include "display_check.h"
 #include "display_loss.h"
 #include "floating_keyboard.h"
+#include "keys_for_gone_windows.h"
 #include "late_key_events.h"
 #include "palette_hints.h"
 #include "qt_translations.h"
@@ -32,6 +33,7 @@ class SessionDesktop final : public Desktop {
     keepAccessKeysWithScreenReader();
   }
   void holdKeysTypedAheadOfMenus() override { rt::holdKeysTypedAheadOfMenus(); }
+  void keepKeysForGoneWindows() override { rt::keepKeysForGoneWindows(); }
   void leaveKeyboardToOwner(QWidget* tool, std::function<void()> releaseNativeWindow) override {
     rt::leaveKeyboardToOwner(tool, std::move(releaseNativeWindow));
   }

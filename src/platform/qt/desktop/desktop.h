@@ -41,6 +41,9 @@ class Desktop {
   // the compositor would otherwise leave the keyboard nowhere (floating_keyboard.h).
   virtual void holdKeysTypedAheadOfMenus() {}
   virtual void leaveKeyboardToOwner(QWidget*, std::function<void()> /*releaseNativeWindow*/) {}
+  // X11. A key the X server reported on a menu that Qt has taken down since goes to the window
+  // with the keyboard (keys_for_gone_windows.h).
+  virtual void keepKeysForGoneWindows() {}
   // X window manager. A tool window gets no buttons or actions of the window manager's
   // (restrictWindowManagerActions); where the display has it, when Qt's idea of its position
   // lags behind (positionOnDisplay; false when it cannot tell) (palette_hints.h).

@@ -276,7 +276,9 @@ class KeyRoundTrip : public QObject {
           // key for a closed menu or dialog goes to the window it belonged to.
           for (target = target ? target : pressedIn.data(); target && !target->isVisible();)
             target = target->transientParent();
-          if (target)
+          // A key for a window that a modal window blocks waits, as one from the window system
+          // does, for the window that takes keys (core/keys_ahead_of_modal.h).
+          if (target && !holdKeyAheadOfModalWindow(target, key))
             QCoreApplication::sendEvent(target, key.get());
         },
         Qt::QueuedConnection);

@@ -898,14 +898,19 @@ class Soak:
         fault = ""
         try:
             deadline = time.monotonic() + 30
-            while time.monotonic() < deadline and side.running() and not x11.search(
-                    "^Frame$", pid=side.pid):
+            shown = False
+            while time.monotonic() < deadline and side.running():
+                # Seen once is enough: a window the window manager is taking over is unmapped
+                # for a moment, and a second look can fall into that moment.
+                if x11.search("^Frame$", pid=side.pid):
+                    shown = True
+                    break
                 time.sleep(0.2)
             if not side.running():
                 status = side.proc.returncode
                 if how == "pipe" or status != 1 or "not enough memory" not in side.log():
                     fault = f"ended at its start with status {status}"
-            elif not x11.search("^Frame$", pid=side.pid):
+            elif not shown:
                 fault = "no frame within 30 s"
             else:
                 time.sleep(1.0)

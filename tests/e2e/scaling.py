@@ -108,10 +108,15 @@ def test(t: e2e.Test) -> None:
     shot = t.screenshot("toolbars")
     report = layout.Report("the Toolbars dialog")
     items = layout.controls(dialog)
+    group = next((i for i in items if i.get_role() == Role.PANEL), None)
+    t.check(group is not None, "the group 'Move' is among the dialog's controls")
+    # The radio buttons are reported inside the group that encloses them.
+    radios = layout.controls(group)
+    t.check_equal([r.get_role() for r in radios], [Role.RADIO_BUTTON] * 5,
+                  "the group's controls: its five radio buttons")
+    items += radios
     t.check_equal(len(items), 10, "the dialog's controls on screen")
     layout.check_arrangement(report, scr, dialog, items)
-    group = next(i for i in items if i.get_role() == Role.PANEL)
-    radios = [i for i in items if i.get_role() == Role.RADIO_BUTTON]
     for radio in radios:
         if not layout.inside(scr.rect(radio), scr.rect(group)):
             report.add(f"{atspi.describe(radio)} is not inside the group 'Move'")

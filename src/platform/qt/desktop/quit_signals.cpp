@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -25,13 +26,17 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 int pipeFds[2] = {-1, -1};
-volatile std::sig_atomic_t signalsSeen = 0;
+// Counted with one atomic step: a signal goes to any thread that does not block it, so two
+// signals that arrive together (both pending while the program was stopped) can run their
+// handlers at once on two threads, and a count read and then written would see each as the first.
+std::atomic<int> signalsSeen{0};
+static_assert(std::atomic<int>::is_always_lock_free,
+              "a signal handler may only use lock-free atomics");
 
 // Async-signal-safe only: write(2) (writeToStandardError never waits), signal(2), raise(3).
 void onSignal(int number) {
   const int savedErrno = errno;
-  signalsSeen = signalsSeen + 1;
-  if (signalsSeen > 1) {
+  if (signalsSeen.fetch_add(1) > 0) {
     static const char kNow[] = "quorvenda: a second signal while quitting: ending now\n";
     writeToStandardError(kNow, sizeof kNow - 1);
     std::signal(number, SIG_DFL);

@@ -50,6 +50,28 @@ class LateKeys : public QObject {
   }
 };
 
+// A frame with an MDI area and a File menu.
+struct FrameWithFileMenu {
+  QMainWindow frame;
+  QMdiArea* area = new QMdiArea;
+  QMenu* file = nullptr;
+
+  FrameWithFileMenu() {
+    frame.setCentralWidget(area);
+    file = frame.menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&New"));
+  }
+  // Keeps the frame's focus as the program does, shows it and makes it the active window;
+  // answers whether it became so.
+  bool showActive() {
+    rt::keepFrameFocus(&frame);
+    frame.resize(400, 300);
+    frame.show();
+    frame.activateWindow();
+    return QTest::qWaitForWindowActive(&frame);
+  }
+};
+
 // Counts the focus changes a window is told of.
 class FocusChanges : public QObject {
  public:
@@ -155,18 +177,12 @@ class TestKeyPath : public QObject {
   }
   void aMenuClosingSettlesTheFocusOnTheSheet() {
     QFETCH(bool, withStep);
-    QMainWindow frame;
-    auto* area = new QMdiArea;
-    frame.setCentralWidget(area);
-    QMenu* file = frame.menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&New"));
-    QMdiSubWindow* sheet = area->addSubWindow(new QTextEdit);
-    rt::keepFrameFocus(&frame);
-    frame.resize(400, 300);
-    frame.show();
-    frame.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&frame));
-    area->setActiveSubWindow(sheet);
+    FrameWithFileMenu f;
+    QMainWindow& frame = f.frame;
+    QMenu* file = f.file;
+    QMdiSubWindow* sheet = f.area->addSubWindow(new QTextEdit);
+    QVERIFY(f.showActive());
+    f.area->setActiveSubWindow(sheet);
     QTest::qWait(500);  // what the activation queued is through
     std::unique_ptr<WithoutStep> without;
     if (!withStep)
@@ -191,16 +207,10 @@ class TestKeyPath : public QObject {
   }
   void aPopupOverTheActiveWindowIsNoActivationOfIt() {
     QFETCH(bool, withStep);
-    QMainWindow frame;
-    auto* area = new QMdiArea;
-    frame.setCentralWidget(area);
-    QMenu* file = frame.menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&New"));
-    rt::keepFrameFocus(&frame);
-    frame.resize(400, 300);
-    frame.show();
-    frame.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    FrameWithFileMenu f;
+    QMainWindow& frame = f.frame;
+    QMenu* file = f.file;
+    QVERIFY(f.showActive());
     int focusChanges = 0;
     FocusChanges watch(frame.windowHandle(), &focusChanges);
     std::unique_ptr<WithoutStep> without;

@@ -256,8 +256,7 @@ def test(t: e2e.Test) -> None:
     prog = t.launch(env={"QT_SCALE_FACTOR": "2"}, log_name="program-scale2.log")
     wid = prog.window("Frame", timeout=30)
     frame = atspi.frame(prog.app, "Frame")
-    prog.wait(lambda: atspi.menu_labels(atspi.menu_item(frame, "File/New"))[:1]
-              == [KIND[1]], 10, what="File > New to list the sheet kinds")
+    ui.wait_sheet_kinds(prog, frame)
     x11.activate(wid)
     scr = ui.Screen(prog, frame, wid)
     a = Area(t, prog, wid, frame, scr)

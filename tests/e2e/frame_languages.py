@@ -34,8 +34,7 @@ def start(t: e2e.Test, env: dict):
     prog = t.launch(env=env)
     wid = prog.window("Frame", timeout=30)
     frame = atspi.frame(prog.app, "Frame")
-    prog.wait(lambda: atspi.menu_labels(atspi.menu_item(frame, "File/New"))[:1] == [KIND[1]],
-              10, what="File > New to list the sheet kinds")
+    ui.wait_sheet_kinds(prog, frame)
     return prog, wid, frame
 
 

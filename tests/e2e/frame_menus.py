@@ -24,8 +24,7 @@ def start(t: e2e.Test):
     x11.wait_maximized(wid)
     frame = atspi.frame(prog.app, "Frame")
     # The sheet kinds are registered once the frame is up.
-    prog.wait(lambda: atspi.menu_labels(atspi.menu_item(frame, "File/New"))[:1]
-              == ["Untitled for Sheet 1"], 10, what="File > New to list the sheet kinds")
+    ui.wait_sheet_kinds(prog, frame)
     x11.activate(wid)
     return prog, wid, frame, ui.Screen(prog, frame, wid)
 

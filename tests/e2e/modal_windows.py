@@ -30,8 +30,7 @@ def test(t: e2e.Test) -> None:
     x11.wait_maximized(wid)
     app = prog.app
     frame = atspi.frame(app, "Frame")
-    prog.wait(lambda: atspi.menu_labels(atspi.menu_item(frame, "File/New"))[:1] == [KIND1],
-              10, what="File > New to list the sheet kinds")
+    ui.wait_sheet_kinds(prog, frame)
 
     sx, sy, sw, sh = x11.geometry(wid)
     for what, keys, title in DIALOGS:

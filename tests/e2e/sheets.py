@@ -25,8 +25,7 @@ def start(t: e2e.Test):
     wid = prog.window("Frame", timeout=30)
     x11.wait_maximized(wid)
     frame = atspi.frame(prog.app, "Frame")
-    prog.wait(lambda: atspi.menu_labels(atspi.menu_item(frame, "File/New"))[:1]
-              == [KIND[1]], 10, what="File > New to list the sheet kinds")
+    ui.wait_sheet_kinds(prog, frame)
     x11.activate(wid)
     return prog, wid, frame, ui.Screen(prog, frame, wid)
 

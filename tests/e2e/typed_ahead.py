@@ -68,6 +68,21 @@ IN_AN_OPEN_MENU = [
 ]
 
 
+def type_while_stopped(prog, frame, keys: list[str], sheets: int) -> None:
+    """Types KEYS while the program is stopped, then gives it time to open SHEETS sheets (the
+    checks after it say what happened)."""
+    os.kill(prog.pid, signal.SIGSTOP)
+    try:
+        x11.key(*keys, delay_ms=5, settle=0)
+    finally:
+        os.kill(prog.pid, signal.SIGCONT)
+    try:
+        prog.wait(lambda: len(ui.sheets(frame)) >= sheets, 20, what=f"{sheets} sheets")
+    except e2e.Failure:
+        pass
+    time.sleep(1.0)
+
+
 def close_all(prog, frame) -> None:
     for _ in ui.sheets(frame):
         x11.key("ctrl+w", settle=0.1)
@@ -79,8 +94,7 @@ def test(t: e2e.Test) -> None:
     wid = prog.window("Frame", timeout=30)
     x11.wait_maximized(wid)
     frame = atspi.frame(prog.app, "Frame")
-    prog.wait(lambda: atspi.menu_labels(atspi.menu_item(frame, "File/New"))[:1] == [KIND[1]],
-              10, what="File > New to list the sheet kinds")
+    ui.wait_sheet_kinds(prog, frame)
     x11.activate(wid)
     want = expected_titles(KINDS)
 
@@ -111,16 +125,7 @@ def test(t: e2e.Test) -> None:
     for case, (what, keys, kinds) in enumerate(AHEAD_OF_DIALOGS, 1):
         t.step(f"typed while the program is stopped: {what}")
         want = expected_titles(kinds)
-        os.kill(prog.pid, signal.SIGSTOP)
-        try:
-            x11.key(*keys, delay_ms=5, settle=0)
-        finally:
-            os.kill(prog.pid, signal.SIGCONT)
-        try:
-            prog.wait(lambda: len(ui.sheets(frame)) >= len(want), 20, what=f"{len(want)} sheets")
-        except e2e.Failure:
-            pass  # the checks below say what happened
-        time.sleep(1.0)
+        type_while_stopped(prog, frame, keys, len(want))
         about_open = bool(x11.search("^About$", pid=prog.pid))
         t.screenshot(f"dialog-typed-ahead-{case}")
         with t.fault("keys-ahead-of-modal", "keys typed ahead of the About box"):
@@ -148,16 +153,7 @@ def test(t: e2e.Test) -> None:
         x11.key(*MENU_KEYS[opened], delay_ms=30, settle=0)
         prog.wait(lambda: ui.any_menu_open(frame), 10, what="the menu to open")
         time.sleep(0.3)
-        os.kill(prog.pid, signal.SIGSTOP)
-        try:
-            x11.key(*keys, delay_ms=5, settle=0)
-        finally:
-            os.kill(prog.pid, signal.SIGCONT)
-        try:
-            prog.wait(lambda: len(ui.sheets(frame)) >= len(want), 20, what=f"{len(want)} sheets")
-        except e2e.Failure:
-            pass  # the check below says what opened
-        time.sleep(1.0)
+        type_while_stopped(prog, frame, keys, len(want))
         t.screenshot(f"menu-typed-ahead-{case}")
         t.check_equal(sorted(ui.sheet_titles(frame)), sorted(want), "the sheets typed")
         prog.wait(lambda: ui.active_sheet(frame) == want[-1], 10,

@@ -155,6 +155,12 @@ def choose(scr: Screen, frame: atspi.Accessible, path: Sequence[str] | str,
     return current
 
 
+def wait_sheet_kinds(prog, frame: atspi.Accessible, timeout: float = 10) -> None:
+    """Waits until File > New lists the sheet kinds: the frame has run its start-up script."""
+    prog.wait(lambda: atspi.menu_labels(atspi.menu_item(frame, "File/New"))[:1]
+              == ["Untitled for Sheet 1"], timeout, what="File > New to list the sheet kinds")
+
+
 # --- the status line -----------------------------------------------------------------
 
 def status_line(frame: atspi.Accessible) -> str:

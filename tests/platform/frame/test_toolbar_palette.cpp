@@ -2,6 +2,8 @@
 // title or by a drop on an edge of the frame; its close box and the frame's context menu hide it.
 // Whatever the user does, the frame's toolbar properties say where the toolbar is.
 
+#include <QHash>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -216,7 +218,7 @@ class TestToolbarPalette : public QObject {
     QTest::addColumn<int>("from");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("to");
-    const QString names[] = {"&Left", "&Top", "&Right", "&Bottom", "&Floating"};
+    const QString names[] = {"&Left", "T&op", "&Right", "&Bottom", "&Floating"};
     for (int from : {int(rt::AlignAtTop), int(rt::Floating)})
       for (int to = rt::AlignAtLeft; to <= rt::Floating; ++to)
         QTest::addRow("%d to %d", from, to) << from << names[to] << to;
@@ -238,10 +240,10 @@ class TestToolbarPalette : public QObject {
       if (a->text() == entry)
         chosen = a;
       // The place it is at now is the one checked.
-      if (a->text() == QStringList{"&Left", "&Top", "&Right", "&Bottom", "&Floating"}.value(from))
+      if (a->text() == QStringList{"&Left", "T&op", "&Right", "&Bottom", "&Floating"}.value(from))
         QVERIFY(a->isChecked());
     }
-    QCOMPARE(texts, QStringList({"MDI Application Toolbar", "&Left", "&Top", "&Right", "&Bottom",
+    QCOMPARE(texts, QStringList({"MDI Application Toolbar", "&Left", "T&op", "&Right", "&Bottom",
                                  "&Floating", "Show Te&xt", "Show &PowerTips", "&Toolbars..."}));
     QVERIFY(chosen);
     chosen->trigger();
@@ -329,6 +331,23 @@ class TestToolbarPalette : public QObject {
       QVERIFY(s.mdi()->subWindowList().isEmpty());
     }
     QVERIFY(s.errors.empty());
+  }
+
+  // Every access key of the menu picks one entry: a key shared by two only moves between them.
+  void toolbarMenuAccessKeysAreDistinct() {
+    qvtest::Session s;
+    std::unique_ptr<QMenu> menu(chromeOf(s)->toolbarMenu(nullptr));
+    QHash<QChar, QString> taken;
+    for (QAction* a : menu->actions()) {
+      const QKeySequence key = QKeySequence::mnemonic(a->text());
+      if (a->isSeparator() || key.isEmpty())
+        continue;
+      const QChar letter = QKeySequence(key[0].key()).toString().at(0).toLower();
+      QVERIFY2(!taken.contains(letter),
+               qPrintable(QString("%1 and %2").arg(taken.value(letter), a->text())));
+      taken.insert(letter, a->text());
+    }
+    QVERIFY(taken.size() >= 8);
   }
 
   // Its option entries set the application's toolbar options, as the dialog's boxes do.

@@ -31,7 +31,7 @@ QMenu* FrameChrome::toolbarMenu(QWidget* parent) {
     const char* text;
     int alignment;
   } kPlaces[] = {{"&Left", AlignAtLeft},
-                 {"&Top", AlignAtTop},
+                 {"T&op", AlignAtTop},
                  {"&Right", AlignAtRight},
                  {"&Bottom", AlignAtBottom},
                  {"&Floating", Floating}};

@@ -4,7 +4,8 @@ dialog runs modal leaves the dialog above the frame and with the keyboard (Escap
 Another X client destroys the program's windows (XDestroyWindow), as a faulty tool or a
 window manager's "destroy" may: a dialog destroyed while it runs modal ends as its close box
 would end it; the frame then answers keys again, the same dialog opens again and closes with
-Escape. The frame destroyed ends the program as its close does, with status 0.
+Escape. The frame destroyed ends the program as its close does, with status 0. Without the
+workaround outside-destroy the dialog's loop runs on and the frame answers no key.
 
 usage (inside tests/e2e/lib/session.sh): modal_windows.py PROGRAM
 """
@@ -49,15 +50,17 @@ def test(t: e2e.Test) -> None:
         x11.activate(wid)
         x11.key(*keys, settle=0)
         dialog = prog.window(title, timeout=10)
-        x11.destroy_window(dialog)
-        checks.wait_window_gone(prog, app, title)
-        t.check(prog.running(), f"{what}: the program goes on")
+        # Qt takes no notice of it: the dialog's loop runs on, the frame refuses every key.
+        with t.fault("outside-destroy", f"{what} destroyed: the frame answers keys again"):
+            x11.destroy_window(dialog)
+            checks.wait_window_gone(prog, app, title)
+            t.check(prog.running(), f"{what}: the program goes on")
 
-        t.step(f"after {what}: the frame answers keys, and the dialog opens and closes again")
-        x11.activate(wid)
-        before = len(ui.sheets(frame))
-        x11.key("alt+f", "n", "Return", settle=0)
-        prog.wait(lambda: len(ui.sheets(frame)) == before + 1, 10, what="a sheet by keys")
+            t.step(f"after {what}: the frame answers keys, and the dialog opens and closes again")
+            x11.activate(wid)
+            before = len(ui.sheets(frame))
+            x11.key("alt+f", "n", "Return", settle=0)
+            prog.wait(lambda: len(ui.sheets(frame)) == before + 1, 10, what="a sheet by keys")
         x11.key(*keys, settle=0)
         again = prog.window(title, timeout=10)
         x11.activate(again)

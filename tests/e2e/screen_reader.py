@@ -374,7 +374,9 @@ def menutree(t: e2e.Test, r: Reader) -> None:
         raise e2e.Failure(f"Down to a row: {e}\n" + heard.trace()) from None
     r.say("Up", "File", "level 1", what="Up to File")
     t.step("expanding and collapsing are announced (Right/Left, plus/minus)")
-    r.say("Right", "File expanded", what="Right expands File")
+    # Qt's AT-SPI bridge tells no change of the expanded state.
+    with t.fault("expansion-announced", "Right expands File: said"):
+        r.say("Right", "File expanded", what="Right expands File")
     r.say("Left", "File collapsed", what="Left collapses File")
     r.say("plus", "File expanded", what="+ expands File")
     r.say("minus", "File collapsed", what="- collapses File")

@@ -43,8 +43,14 @@ def test(t: e2e.Test) -> None:
             heard = r.say("alt+minus", menu, said("Move"),
                           what=f"Alt+- #{round}: the control menu named, Move, its first entry lit")
             lines = heard.settle(quiet=1.0)
-            t.check(not any(FRAME(l) for l in lines),
-                    f"Alt+- #{round}: the frame is not named", str(lines))
+            # Qt tells the popup's taking of the keyboard as the frame's activation; Orca 48
+            # and later do not name an active window again for it (Qt's news without the
+            # workaround: test_key_path, aPopupOverTheActiveWindowIsNotToldAsItsActivation).
+            if e2e.FAULT_RUN == "popup-activation-news" and r.orca.major() >= 48:
+                t.skip(f"Orca {r.orca.major()} names no window again on its activation news")
+            with t.fault("popup-activation-news", f"Alt+- #{round}: the frame named again"):
+                t.check(not any(FRAME(l) for l in lines),
+                        f"Alt+- #{round}: the frame is not named", str(lines))
             if r.orca.major() < 48:
                 # Orca 48 and later say the focus first and the menu's news after it.
                 t.check(lines.index(next(l for l in lines if menu(l)))
@@ -77,6 +83,13 @@ def test(t: e2e.Test) -> None:
         what = "Alt+W, M: the list and its current window"
         heard = r.say("alt+w m", current, what=what)
         lines = heard.settle(quiet=1.5)
+        if e2e.FAULT_RUN == "label-name-without-ampersand" and r.orca.major() < 51:
+            # Qt's news of the label's name with its "&": test_client_area,
+            # theWindowListsLabelIsToldWithoutItsAmpersand.
+            t.skip(f"Orca {r.orca.major()} does not say the list's label with the '&' Qt told")
+        with t.fault("label-name-without-ampersand", f"{what}: the label said with its '&'"):
+            t.check(not any("&" in l for l in lines), f"{what}: no access key's '&' said",
+                    str(lines))
         if r.orca.major() >= 48 and not any(listed.search(l) for l in lines):
             # Orca 48 took the M in once the window was up, and with it the list, without a
             # word (as with Escape above): it said the window and the current window only.

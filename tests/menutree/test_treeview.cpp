@@ -5,8 +5,13 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "menutree_fixtures.h"
 #include "platform/qt/testing.h"
@@ -217,16 +222,30 @@ class TestTreeView : public QObject {
   }
 
   // The view repaints a row, and a screen reader learns of its new label or check state, only
-  // from the model's dataChanged for that row: every way a row changes must send it.
+  // from the model's dataChanged for that row: every way a row changes must send it. Without
+  // tree-row-column a row holds no column, and Qt tells of its change over none: an invalid
+  // range (6.4.2, 6.8.2) or nothing at all (6.11.2).
   void everyChangeOfARowReachesTheModel_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("a click on the box") << "click";
-    QTest::newRow("Space on the current row") << "space";
-    QTest::newRow("SetItem with a new label") << "label";
-    QTest::newRow("SetItem with a new check state") << "state";
+    QTest::addColumn<bool>("off");
+    for (const bool off : {false, true}) {
+      const char* without = off ? ", without tree-row-column" : "";
+      QTest::addRow("a click on the box%s", without) << "click" << off;
+      QTest::addRow("Space on the current row%s", without) << "space" << off;
+      QTest::addRow("SetItem with a new label%s", without) << "label" << off;
+      QTest::addRow("SetItem with a new check state%s", without) << "state" << off;
+    }
   }
   void everyChangeOfARowReachesTheModel() {
     QFETCH(QString, how);
+    QFETCH(bool, off);
+    std::unique_ptr<rt::testing::ScopedWorkaroundOff> switchedOff;
+    if (off) {
+      if (!rt::qtHasFault(rt::Workaround::TreeRowColumn))
+        QSKIP("this Qt tells of a change of a row with no columns");
+      switchedOff =
+          std::make_unique<rt::testing::ScopedWorkaroundOff>(rt::Workaround::TreeRowColumn);
+    }
     TreeFixture f;
     insertSample(*f.tv);
     QTreeWidget* w = f.widget();
@@ -258,6 +277,12 @@ class TestTreeView : public QObject {
       const auto bottomRight = change.at(1).value<QModelIndex>();
       told = told || (topLeft == index && bottomRight.isValid() &&
                       bottomRight.parent() == index.parent() && bottomRight.row() == index.row());
+    }
+    if (off) {
+      QVERIFY2(!told, qPrintable(QStringLiteral("Qt %1 told of the change of a row with no "
+                                                "columns: the fault is gone there")
+                                     .arg(QLatin1String(qVersion()))));
+      return;
     }
     QVERIFY2(
         told,
@@ -446,6 +471,46 @@ class TestTreeView : public QObject {
         last = f.tv->InsertItemLast(deep ? last : rt::Long(0), "x", 1);
     }
     QVERIFY(true);
+  }
+
+  // Qt's row destructor deletes the rows under it recursively, a few frames of stack a level: the
+  // deepest chain a tree can hold, 32,767 rows, needs more than 2 MB of it that way (6.4.2), where
+  // a script's event may find less left. Deleted one row at a time, it needs none. Run in a child
+  // process, whose stack is limited to 2 MB before the chain is deleted.
+  void aDeepChainIsDeletedInLittleStack_data() {
+    QTest::addColumn<bool>("off");
+    QTest::newRow("one row at a time") << false;
+    QTest::newRow("without tree-delete-unrecursed: Qt's recursion") << true;
+  }
+  void aDeepChainIsDeletedInLittleStack() {
+    QFETCH(bool, off);
+    if (off && !rt::qtHasFault(rt::Workaround::TreeDeleteUnrecursed))
+      QSKIP("this Qt deletes a row's children without recursion");
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      if (off)
+        rt::setWorkaroundOff(rt::Workaround::TreeDeleteUnrecursed, true);
+      TreeFixture f;
+      rt::Long last = 0;
+      for (int i = 1; i <= 32767; ++i)
+        last = f.tv->InsertItemLast(last, "x", 1);
+      const rlimit little{2 << 20, 2 << 20};
+      setrlimit(RLIMIT_STACK, &little);
+      const bool deleted = f.tv->DeleteItem(1).value() == 1 && f.widget()->topLevelItemCount() == 0;
+      _exit(deleted ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    const bool survived = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (off) {
+      QVERIFY2(!survived, qPrintable(QStringLiteral("Qt %1 deleted the chain in 2 MB of stack")
+                                         .arg(QLatin1String(qVersion()))));
+    } else {
+      QVERIFY2(survived, qPrintable(QStringLiteral("the child ended with status %1, signal %2")
+                                        .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+                                        .arg(WIFSIGNALED(status) ? WTERMSIG(status) : 0)));
+    }
   }
 
   void widgetLooksLikeATreeView() {

@@ -54,6 +54,10 @@ class FaultShown(Exception):
     """The run without a workaround came upon its fault where the test said it would."""
 
 
+class Skipped(Exception):
+    """The run cannot show what it is for here (Test.skip): it ends as skipped, saying why."""
+
+
 class Program:
     """A started program: its process, log file, and (once found) its accessible."""
 
@@ -149,6 +153,10 @@ class Test:
         if actual != expected:
             raise Failure(f"{what}: got {actual!r}, expected {expected!r}")
         print(f"[{self.name}]    ok: {what} = {actual!r}", flush=True)
+
+    def skip(self, why: str) -> None:
+        """Ends the run as skipped (exit status 77), saying why."""
+        raise Skipped(why)
 
     @contextlib.contextmanager
     def fault(self, workaround: str, what: str):
@@ -247,6 +255,9 @@ def main(test_fn: Callable[[Test], None], name: Optional[str] = None) -> None:
                           "fault")
     except FaultShown:
         pass
+    except Skipped as e:
+        print(f"[{name}] skipped: {e}", flush=True)
+        status = 77
     except (Failure, atspi.AtspiError, x11.X11Error) as e:
         print(f"[{name}] FAIL: {e}", flush=True)
         t._save_diagnostics()
@@ -258,5 +269,6 @@ def main(test_fn: Callable[[Test], None], name: Optional[str] = None) -> None:
     finally:
         for prog in t.programs:
             prog.stop()
-    print(f"[{name}] {'passed' if status == 0 else 'FAILED'} in {time.monotonic() - started:.1f}s")
+    outcome = {0: "passed", 77: "skipped"}.get(status, "FAILED")
+    print(f"[{name}] {outcome} in {time.monotonic() - started:.1f}s")
     sys.exit(status)

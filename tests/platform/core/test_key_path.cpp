@@ -2,6 +2,7 @@
 // fault shows; with it, the fault is gone. Also the screen reader's key state, change by change.
 
 #include <QtTest/qtestspontaneevent.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -225,6 +226,61 @@ class TestKeyPath : public QObject {
     QTRY_COMPARE(QGuiApplication::focusWindow(), frame.windowHandle());
     QTest::qWait(50);
     QCOMPARE(focusChanges == 0, withStep);
+    QCOMPARE(QApplication::activeWindow(), &frame);
+  }
+
+  // What Qt tells assistive technologies of it: its widget window reports a change of the
+  // frame's active state on each of those focus changes, as the popup opens and as it closes
+  // (the AT-SPI bridge sends each as the window's activation); with popup-activation-news on,
+  // none. Qt 6.4's offscreen platform tells assistive technologies nothing at all: there only
+  // the end-to-end run with a screen reader shows it.
+  void aPopupOverTheActiveWindowIsNotToldAsItsActivation_data() {
+    QTest::addColumn<bool>("off");
+    QTest::newRow("with it") << false;
+    QTest::newRow("without popup-activation-news") << true;
+  }
+  void aPopupOverTheActiveWindowIsNotToldAsItsActivation() {
+    QFETCH(bool, off);
+    if (off && !rt::qtHasFault(rt::Workaround::PopupActivationNews))
+      QSKIP("this Qt tells no activation for a popup's focus");
+    std::unique_ptr<rt::testing::ScopedWorkaroundOff> switchedOff;
+    if (off)
+      switchedOff =
+          std::make_unique<rt::testing::ScopedWorkaroundOff>(rt::Workaround::PopupActivationNews);
+    FrameWithFileMenu f;
+    QMainWindow& frame = f.frame;
+    QMenu* file = f.file;
+    QVERIFY(f.showActive());
+    static int told = 0;
+    static int frameActivations = 0;
+    static QObject* watched = nullptr;
+    told = frameActivations = 0;
+    watched = &frame;
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+      ++told;
+      if (event->type() == QAccessible::StateChanged && event->object() == watched &&
+          static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().active)
+        ++frameActivations;
+    });
+    QAccessible::setActive(true);
+    file->popup(frame.mapToGlobal(QPoint(0, 0)));
+    const bool shown = QTest::qWaitForWindowExposed(file);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), file->windowHandle());
+    file->hide();
+    frame.windowHandle()->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), frame.windowHandle());
+    QTest::qWait(50);
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
+    QVERIFY(shown);
+    if (told == 0)
+      QSKIP("this Qt's offscreen platform tells assistive technologies nothing");
+    QVERIFY2((frameActivations > 0) == off,
+             qPrintable(QStringLiteral("Qt %1: %2 change(s) of the frame's active state told, "
+                                       "of %3 news")
+                            .arg(QLatin1String(qVersion()))
+                            .arg(frameActivations)
+                            .arg(told)));
     QCOMPARE(QApplication::activeWindow(), &frame);
   }
 

@@ -1,8 +1,11 @@
 // The frame's client area as desktop MDI users know it: the keys for its windows, the Window
 // menu's list and the list of every window, tiles for many sheets, minimized sheets in sight.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -17,7 +20,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QVersionNumber>
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "app/globals.h"
@@ -419,6 +424,89 @@ class TestClientArea : public QObject {
     QApplication::sendEvent(sub, &tip);
     QCOMPARE(QToolTip::text(), sub->windowTitle());
     QToolTip::hideText();
+  }
+
+  // The window list's label, "&Select Window:", as assistive technologies are told its name: Qt
+  // 6.8.2 and 6.11.2 tell it with the access key's "&" as the label is made (a label's text set
+  // before its buddy), and Orca 51 says it so; the name told last is without it. Qt 6.4.2 tells
+  // no name then (its offscreen platform tells assistive technologies nothing).
+  void theWindowListsLabelIsToldWithoutItsAmpersand_data() {
+    QTest::addColumn<bool>("off");
+    QTest::newRow("with it") << false;
+    QTest::newRow("without label-name-without-ampersand") << true;
+  }
+  void theWindowListsLabelIsToldWithoutItsAmpersand() {
+    QFETCH(bool, off);
+    if (off && !rt::qtHasFault(rt::Workaround::LabelNameWithoutAmpersand))
+      QSKIP("this Qt tells a label's name without its access key's \"&\"");
+    std::unique_ptr<rt::testing::ScopedWorkaroundOff> switchedOff;
+    if (off)
+      switchedOff = std::make_unique<rt::testing::ScopedWorkaroundOff>(
+          rt::Workaround::LabelNameWithoutAmpersand);
+    qvtest::Session s;
+    openSheets(s, 2);
+    static QStringList told;
+    told.clear();
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+      if (event->type() == QAccessible::NameChanged && qobject_cast<QLabel*>(event->object()))
+        if (QAccessibleInterface* label = event->accessibleInterface())
+          told << label->text(QAccessible::Name);
+    });
+    QAccessible::setActive(true);
+    {
+      rt::WindowListDialog dialog(s.mdi(), s.mdi()->window());
+      dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
+    if (told.isEmpty()) {
+      QVERIFY2(!off, qPrintable(QStringLiteral("Qt %1 told no name of the label: no fault shown")
+                                    .arg(QLatin1String(qVersion()))));
+      QSKIP("this Qt tells no label's name as it is made");
+    }
+    QCOMPARE(told.last().contains(QLatin1Char('&')), off);
+  }
+
+  // A drag of a minimized sheet's title moves its icon; Qt's sub-window takes no notice of it
+  // once minimized (without minimized-sheet-drag the icon stays: 6.4.2, 6.8.2, 6.11.2).
+  void aMinimizedSheetFollowsADragOfItsTitle_data() {
+    QTest::addColumn<bool>("off");
+    QTest::newRow("with it") << false;
+    QTest::newRow("without minimized-sheet-drag") << true;
+  }
+  void aMinimizedSheetFollowsADragOfItsTitle() {
+    QFETCH(bool, off);
+    if (off && !rt::qtHasFault(rt::Workaround::MinimizedSheetDrag))
+      QSKIP("this Qt's minimized sub-window follows a drag");
+    std::unique_ptr<rt::testing::ScopedWorkaroundOff> switchedOff;
+    if (off)
+      switchedOff =
+          std::make_unique<rt::testing::ScopedWorkaroundOff>(rt::Workaround::MinimizedSheetDrag);
+    qvtest::Session s;
+    QMdiSubWindow* sub = openSheets(s, 2).last();
+    sub->showMinimized();
+    qvtest::Session::settle();
+    QVERIFY(sub->isMinimized());
+    const QPoint before = sub->pos();
+    const QPoint at(sub->width() / 3, sub->height() / 2);  // the title, clear of the buttons
+    const auto move = [sub](const QPoint& to, Qt::MouseButtons buttons) {
+      QMouseEvent event(QEvent::MouseMove, QPointF(to), QPointF(sub->mapToGlobal(to)), Qt::NoButton,
+                        buttons, Qt::NoModifier);
+      QApplication::sendEvent(sub, &event);
+    };
+    move(at, Qt::NoButton);  // the pointer comes over the title first
+    QTest::mousePress(sub, Qt::LeftButton, {}, at);
+    for (int step = 1; step <= 8; ++step)
+      move(at + QPoint(12 * step, -12 * step), Qt::LeftButton);
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, at + QPoint(96, -96));
+    qvtest::Session::settle();
+    QVERIFY(sub->isMinimized());
+    const QPoint moved = sub->pos() - before;
+    const bool followed = moved.x() > 50 && moved.y() < -50;
+    QVERIFY2(followed == !off, qPrintable(QStringLiteral("Qt %1: the icon moved by (%2, %3)")
+                                              .arg(QLatin1String(qVersion()))
+                                              .arg(moved.x())
+                                              .arg(moved.y())));
   }
 };
 

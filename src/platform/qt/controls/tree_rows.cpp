@@ -15,10 +15,15 @@ namespace rt {
 namespace {
 
 // Deletes a tree of items that no longer belongs to a view without recursing: Qt's item
-// destructor deletes children recursively, which a chain of 32,767 items would not survive on the
-// stack. Always deleting a parent's first child keeps each step O(1): the child finds itself at
-// index 0 of its parent's list, and Qt 6 removes a list's first element without moving the rest.
+// destructor deletes children recursively, a few frames a level, which a deep chain does not
+// survive on the stack (workaround tree-delete-unrecursed). Always deleting a parent's first child
+// keeps each step O(1): the child finds itself at index 0 of its parent's list, and Qt 6 removes a
+// list's first element without moving the rest.
 void deleteDetached(QTreeWidgetItem* top) {
+  if (!workaroundOn(Workaround::TreeDeleteUnrecursed)) {
+    delete top;
+    return;
+  }
   std::vector<QTreeWidgetItem*> stack{top};
   while (!stack.empty()) {
     QTreeWidgetItem* item = stack.back();
@@ -44,14 +49,16 @@ namespace {
 // A row of the widget. It holds no text of its own: label, check state and font are read from the
 // handle table when the view asks, so inserting a row stores nothing twice. It does hold one
 // column (its handle): Qt's model reports a change of a row over the row's own columns, an
-// invalid range for a row with none (Qt 6.4), or no change at all (Qt 6.11), and neither the view
-// nor a screen reader would learn of a new label or check state.
+// invalid range for a row with none (Qt 6.4, 6.8), or no change at all (Qt 6.11), and neither the
+// view nor a screen reader would learn of a new label or check state (workaround
+// tree-row-column).
 class TreeItem : public QTreeWidgetItem {
  public:
   static constexpr int kType = QTreeWidgetItem::UserType + 1;
   TreeItem(TreeView::Tree& tree, std::int32_t handle)
       : QTreeWidgetItem(kType), tree_(tree), handle_(handle) {
-    QTreeWidgetItem::setData(0, Qt::UserRole, handle);
+    if (workaroundOn(Workaround::TreeRowColumn))
+      QTreeWidgetItem::setData(0, Qt::UserRole, handle);
   }
 
   std::int32_t handle() const { return handle_; }

@@ -44,6 +44,14 @@ constexpr Entry kEntries[] = {
     {Workaround::InactiveSheetsUntouched, "inactive-sheets-untouched", kOldest, kAny},
     {Workaround::KeysAheadOfModal, "keys-ahead-of-modal", kOldest, kAny},
     {Workaround::KeysForGoneWindows, "keys-for-gone-windows", kOldest, kAny},
+    {Workaround::TreeDeleteUnrecursed, "tree-delete-unrecursed", kOldest, kAny},
+    {Workaround::TreeRowColumn, "tree-row-column", kOldest, kAny},
+    {Workaround::MinimizedSheetDrag, "minimized-sheet-drag", kOldest, kAny},
+    {Workaround::OutsideDestroy, "outside-destroy", kOldest, kAny},
+    {Workaround::PopupActivationNews, "popup-activation-news", kOldest, kAny},
+    {Workaround::ExpansionAnnounced, "expansion-announced", kOldest, kAny},
+    {Workaround::LabelNameWithoutAmpersand, "label-name-without-ampersand",
+     QT_VERSION_CHECK(6, 5, 0), kAny},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 

@@ -33,6 +33,13 @@ enum class Workaround {
   InactiveSheetsUntouched,  // activating a sheet leaves the other inactive sheets alone
   KeysAheadOfModal,         // keys typed ahead of a modal window go to it, then back, in order
   KeysForGoneWindows,       // keys the X server gave a menu that Qt has taken down since (X11)
+  TreeDeleteUnrecursed,     // a tree's rows deleted one at a time, not by Qt's recursion
+  TreeRowColumn,            // a tree row holds one column, so that its changes are told
+  MinimizedSheetDrag,       // a minimized sheet follows a drag of its title
+  OutsideDestroy,           // a window another X client destroyed is closed (X11)
+  PopupActivationNews,      // a popup's focus not told as its window's activation
+  ExpansionAnnounced,       // a tree row's expanding and collapsing said in words
+  LabelNameWithoutAmpersand,  // the window list's label named without its access key's "&"
 };
 
 // Whether `workaround` runs in this process: the running Qt has its fault and it is not

@@ -29,6 +29,20 @@ class IconPointer : public QObject {
       case QEvent::ToolTip:
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), sub->windowTitle(), sub);
         return true;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+        return workaroundOn(Workaround::MinimizedSheetDrag) && drag(sub, event);
+      default:
+        return QObject::eventFilter(watched, event);
+    }
+  }
+
+ private:
+  // The drag of the icon's title, which Qt's sub-window leaves unanswered once minimized
+  // (workaround minimized-sheet-drag): whether the event was taken.
+  bool drag(QMdiSubWindow* sub, QEvent* event) {
+    switch (event->type()) {
       case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         armed_ = mouse->button() == Qt::LeftButton;
@@ -60,11 +74,10 @@ class IconPointer : public QObject {
         return dragged;  // a drag that began on a button does not press it
       }
       default:
-        return QObject::eventFilter(watched, event);
+        return false;
     }
   }
 
- private:
   bool armed_ = false;
   bool dragging_ = false;
   QPoint pressedAt_;

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "platform/qt/core/core.h"
+
 namespace rt {
 
 void activateSubWindow(QMdiArea* area, QMdiSubWindow* sub) {
@@ -27,8 +29,10 @@ WindowListDialog::WindowListDialog(QMdiArea* area, QWidget* parent)
   auto* label = new QLabel(QStringLiteral("&Select Window:"), this);
   label->setBuddy(list_);
   // A screen reader says the label with the list. Qt 6.11.2 leaves the access key's "&" in a
-  // label's accessible name (6.4.2 and 6.8.2 take it out), and Orca then reads "&Select Window:".
-  label->setAccessibleName(QStringLiteral("Select Window:"));
+  // label's accessible name (6.4.2 and 6.8.2 take it out), and Orca then reads "&Select Window:"
+  // (workaround label-name-without-ampersand).
+  if (workaroundOn(Workaround::LabelNameWithoutAmpersand))
+    label->setAccessibleName(QStringLiteral("Select Window:"));
   list_->setAccessibleName(QStringLiteral("Select Window"));
   for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
     windows_ << sub;

@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <vector>
 
+#include "platform/qt/core/core.h"
+
 namespace rt::a11y {
 
 namespace {
@@ -285,8 +287,9 @@ class TreeAccessible : public QAccessibleWidget {
   }
 
   // Tells assistive technologies that a row was expanded or collapsed. Qt's AT-SPI bridge
-  // (Qt 6.4, AtSpiAdaptor::notify) passes on changes of the checked, active, enabled and
-  // focused states only: the row the user works on is announced in words as well.
+  // (AtSpiAdaptor::notify) passes on changes of the checked, active, enabled and focused states
+  // only: the row the user works on is announced in words as well (workaround
+  // expansion-announced).
   void announceExpansion(const QModelIndex& index) {
     if (QAccessibleInterface* iface = known(index)) {
       QAccessible::State changed;
@@ -295,7 +298,7 @@ class TreeAccessible : public QAccessibleWidget {
       QAccessibleStateChangeEvent event(iface, changed);
       QAccessible::updateAccessibility(&event);
     }
-    if (isWorkedOn(index))
+    if (workaroundOn(Workaround::ExpansionAnnounced) && isWorkedOn(index))
       announceInWindow(
           tree()->window(),
           QStringLiteral("%1 %2").arg(index.data(Qt::DisplayRole).toString(),

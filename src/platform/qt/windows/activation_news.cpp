@@ -63,8 +63,9 @@ void keepPopupsFromReactivating() {
     return;
   // The state goes with the step: a path made again (a new application object) starts afresh.
   auto news = std::make_shared<PopupFocusNews>();
-  path.set(KeyStep::PopupActivation,
-           [news](QObject* watched, QEvent* event) { return news->take(watched, event); });
+  path.set(KeyStep::PopupActivation, [news](QObject* watched, QEvent* event) {
+    return workaroundOn(Workaround::PopupActivationNews) && news->take(watched, event);
+  });
 }
 
 }  // namespace rt::a11y

@@ -13,15 +13,17 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/qt/core/core.h"
+
 namespace rt {
 
 namespace {
 
 // Any X client may destroy any window (XDestroyWindow); the X server only tells the owner
 // afterwards (DestroyNotify). Qt (6.4 here) takes no notice: the widget stays "visible" with
-// no window on screen. For a modal dialog that is a program that can no longer be used: the
-// dialog's modal loop runs on, the frame refuses every key and click, and the window manager's
-// close of the frame is refused too.
+// no window on screen (workaround outside-destroy). For a modal dialog that is a program that can
+// no longer be used: the dialog's modal loop runs on, the frame refuses every key and click, and
+// the window manager's close of the frame is refused too.
 //
 // So a window of the user's whose X window goes while Qt still shows it there is closed as the
 // close box closes it (through the runtime's Close for the runtime's windows), once the event
@@ -30,7 +32,7 @@ namespace {
 class OutsideDestroyWatch final : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t")
+    if (type != "xcb_generic_event_t" || !workaroundOn(Workaround::OutsideDestroy))
       return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)

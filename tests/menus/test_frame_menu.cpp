@@ -14,6 +14,7 @@
 #include "app/w_quorvenda_frame.h"
 #include "menus/m_quorvenda_frame.h"
 #include "menus/m_quorvenda_sheet.h"
+#include "platform/codes.h"
 #include "platform/qt/testing.h"
 #include "sheets/n_quorvenda_sheetmanager.h"
 #include "sheets/w_quorvenda_basesheet.h"
@@ -215,6 +216,70 @@ class TestFrameMenu : public QObject {
       QCOMPARE(s.mdi()->subWindowList().size(), step.sheets);
       QVERIFY2(open && s.action({"&File", "&Open..."}) == open.data(), step.what);
       QVERIFY2(s.toolbar()->actions().contains(open.data()), step.what);
+    }
+  }
+
+  // The Qt side a sheet's menu is handed shows that menu's own fields wherever they differ from
+  // the menu it comes from: a field changed on the menu of a sheet in the background reads back
+  // as the sheets take turns, and so does the same change made to the menu shown.
+  void aHandedOnQtSideShowsTheMenusOwnFields() {
+    struct Field {
+      const char* what;
+      std::function<void(m_quorvenda_sheet&)> change;
+      std::function<QString(const QAction&)> read;
+      QString before, after;
+    };
+    const auto caption = [](const QAction& a) { return rt::shownCaption(&a); };
+    const Field fields[] = {
+        {"caption", [](m_quorvenda_sheet& m) { m.m_file->m_open->text = "&Fetch...\tCtrl+O"; },
+         caption, "&Open...\tCtrl+O", "&Fetch...\tCtrl+O"},
+        {"caption without its shortcut",
+         [](m_quorvenda_sheet& m) { m.m_file->m_open->text = "&Fetch..."; }, caption,
+         "&Open...\tCtrl+O", "&Fetch..."},
+        // The caption names the shortcut it was put beside only while the action has that one.
+        {"shortcut", [](m_quorvenda_sheet& m) { m.m_file->m_open->shortcut = rt::keys::ctrl('F'); },
+         [](const QAction& a) {
+           return a.shortcut().toString(QKeySequence::PortableText) + " | " + a.text();
+         },
+         "Ctrl+O | &Open...", "Ctrl+F | &Open...\tCtrl+O"},
+        {"help line", [](m_quorvenda_sheet& m) { m.m_file->m_open->microhelp = "Fetch a file"; },
+         [](const QAction& a) { return a.statusTip(); }, "Open...", "Fetch a file"},
+        {"toolbar text and tip",
+         [](m_quorvenda_sheet& m) { m.m_file->m_open->toolbaritemtext = "Fetch,Fetch a file"; },
+         [](const QAction& a) { return a.iconText() + " | " + a.toolTip(); }, "Open | Open",
+         "Fetch | Fetch a file"},
+        {"visible", [](m_quorvenda_sheet& m) { m.m_file->m_open->visible = false; },
+         [](const QAction& a) { return QString(a.isVisible() ? "shown" : "hidden"); }, "shown",
+         "hidden"},
+        {"enabled", [](m_quorvenda_sheet& m) { m.m_file->m_open->enabled = false; },
+         [](const QAction& a) { return QString(a.isEnabled() ? "enabled" : "disabled"); },
+         "enabled", "disabled"},
+    };
+    for (const Field& field : fields) {
+      qvtest::Session s;
+      QMdiSubWindow* first = s.openSheet("Untitled for Sheet 1");
+      QMdiSubWindow* second = s.openSheet("Untitled for Sheet 1");
+      qvtest::Session::settle();
+      const QPointer<QAction> open = s.action({"&File", "&Open..."});
+      QVERIFY2(open && first && second && s.mdi()->currentSubWindow() == second, field.what);
+      rt::Ref<n_quorvenda_sheetmanager> manager = s.frame()->inv_sheetmgt;
+      const auto menuOf = [&manager](int sheet) {
+        return rt::ref_cast<m_quorvenda_sheet>(manager->iw_opensheets[sheet]->menuid);
+      };
+      const auto show = [&s, &field, &open](QMdiSubWindow* sheet) {
+        s.mdi()->setActiveSubWindow(sheet);
+        qvtest::Session::settle();
+        return open ? field.read(*open) : QString("gone");
+      };
+      field.change(*menuOf(1));
+      QVERIFY2(field.read(*open) == field.before, field.what);
+      for (int turn = 0; turn < 2; ++turn) {
+        QVERIFY2(show(first) == field.after, field.what);
+        QVERIFY2(show(second) == field.before, field.what);
+      }
+      field.change(*menuOf(2));
+      QVERIFY2(field.read(*open) == field.after, field.what);
+      QVERIFY2(show(first) == field.after && show(second) == field.after, field.what);
     }
   }
 

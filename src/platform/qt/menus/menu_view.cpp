@@ -9,6 +9,12 @@
 
 namespace rt {
 
+namespace {
+bool sameText(const String& a, const String& b) {
+  return a.isNull() == b.isNull() && a.str() == b.str();
+}
+}  // namespace
+
 MenuItemView::MenuItemView(Menu& owner) : item(&owner), action(new QAction) {
   QObject::connect(action, &QAction::triggered, [this] {
     if (item)
@@ -42,6 +48,14 @@ MenuItemView::~MenuItemView() {
 
 void MenuItemView::updateText() {
   const String text = item->text.stored();
+  const String toolbarText = item->toolbaritemtext.stored();
+  if (shown_.texts && sameText(shown_.text, text) && sameText(shown_.toolbarText, toolbarText) &&
+      shown_.textShortcut == shown_.shortcut)
+    return;
+  shown_.texts = true;
+  shown_.text = text;
+  shown_.toolbarText = toolbarText;
+  shown_.textShortcut = shown_.shortcut;
   const bool separator = text.str() == "-";
   action->setSeparator(separator);
   // A separator is drawn as a line; its "-" would show beside it in some styles.
@@ -49,7 +63,7 @@ void MenuItemView::updateText() {
                      : text.isNull() ? QStringLiteral("(no name)")
                                      : qs(text));
   // A toolbar button shows the text before the comma; the tip the rest.
-  const QString toolbar = qs(item->toolbaritemtext.stored());
+  const QString toolbar = qs(toolbarText);
   const qsizetype comma = toolbar.indexOf(',');
   action->setIconText(comma < 0 ? toolbar : toolbar.left(comma));
   action->setToolTip(comma < 0 ? toolbar : toolbar.mid(comma + 1));
@@ -71,13 +85,23 @@ void MenuItemView::show(MenuField field) {
       action->setEnabled(item->enabled.stored().isTrue());
       return screen->setEnabled(item->enabled.stored().isTrue());
     case MenuField::Shortcut: {
-      const Integer code = item->shortcut.stored();
-      action->setShortcut(shortcutSequence(code.isNull() ? 0 : code.value()));
+      const Integer stored = item->shortcut.stored();
+      const int code = stored.isNull() ? 0 : stored.value();
+      if (code == shown_.shortcut)
+        return;
+      shown_.shortcut = code;
+      action->setShortcut(shortcutSequence(code));
       return updateText();  // whether the caption's shortcut text names it
     }
-    case MenuField::MicroHelp:
-      action->setStatusTip(qs(item->microhelp.stored()));
-      return screen->setStatusTip(qs(item->microhelp.stored()));
+    case MenuField::MicroHelp: {
+      const String help = item->microhelp.stored();
+      if (shown_.help && sameText(shown_.microhelp, help))
+        return;
+      shown_.help = true;
+      shown_.microhelp = help;
+      action->setStatusTip(qs(help));
+      return screen->setStatusTip(qs(help));
+    }
     case MenuField::None:
       return;
   }

@@ -35,6 +35,19 @@ struct MenuItemView {
   Menu* item;  // null while the Qt side is between two menus
   QPointer<QAction> action;
   QPointer<QMenu> menu;
+
+ private:
+  // The fields as last put onto the action. The view handed to the next sheet's menu finds
+  // them mostly the same there (every sheet's menu states the same texts): only what differs is
+  // put again, and the captions, shortcut texts and tips are not worked out anew at each switch.
+  struct Shown {
+    bool texts = false;  // whether the caption and toolbar texts below have been put
+    String text, toolbarText;
+    int textShortcut = 0;  // the shortcut the caption was put beside
+    int shortcut = -1;     // the shortcut code the action holds; -1 before any
+    bool help = false;
+    String microhelp;
+  } shown_;
 };
 
 // Null for null, and for an item that is not shown.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -489,8 +490,13 @@ class TestTreeView : public QObject {
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-      if (off)
+      if (off) {
         rt::setWorkaroundOff(rt::Workaround::TreeDeleteUnrecursed, true);
+        // The overflow is the expected end: its report (the sanitizers') is not the test's.
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+          dup2(null, STDERR_FILENO);
+      }
       TreeFixture f;
       rt::Long last = 0;
       for (int i = 1; i <= 32767; ++i)

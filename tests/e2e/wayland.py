@@ -4,7 +4,9 @@ filling the output with its menus, and the access keys open them; keys typed ahe
 menus while the program is busy leave it running; sheets open by File > New,
 tile side by side, layer and cascade, and close; File > Toolbars... and Help > About... open
 modal and close; the toolbar floats into its own window while the Toolbars dialog keeps the
-keyboard (the dialog's access keys and Escape go on working), and docks back; with `print`,
+keyboard (the dialog's access keys and Escape go on working), and docks back; while it floats
+the frame keeps the keyboard and is drawn active as with the toolbar docked, and dragging the
+floating toolbar's title moves it; with `print`,
 Ctrl+P prints the active sheet to the CUPS test queue. When the compositor goes away the
 program ends at once with status 1 and Qt's message. Run without a workaround of the floating
 toolbar's keyboard or of the exit status it goes straight to where that one's fault shows.
@@ -22,6 +24,7 @@ import time
 import atspi
 import compositor
 import e2e
+import shots
 import ui
 import x11
 
@@ -58,6 +61,19 @@ class FrameOnOutput:
         _, _, w, h = ui.extents(frame)
         self.left = (comp.width - w) // 2
         self.top = comp.height - h - self.left
+
+    def title_bar(self) -> tuple[int, int, int, int]:
+        """The title bar Qt draws above the frame, from right of its icon to the border."""
+        return (40, 2, self.comp.width - 40 - self.left, self.top - self.left - 4)
+
+    def title_ink(self, shot: str) -> int:
+        """The darkest grey of the frame's title bar: its title and buttons, black while the
+        frame is active, grey while it is not."""
+        return min(min(row) for row in shots.grey(shot, self.title_bar()))
+
+    def menu_bar_pixels(self, shot: str, frame) -> list[list[int]]:
+        x, y, w, h = ui.extents(atspi.menu_bar(frame))
+        return shots.grey(shot, (self.left + x, self.top + y, w, h))
 
     def click(self, acc, settle: float = 0.3) -> None:
         x, y, w, h = ui.extents(acc)
@@ -106,6 +122,118 @@ def wait_closed(prog, title: str, frame=None) -> None:
     if frame is not None:
         prog.wait(lambda: atspi.has_state(frame, "active"), 5, what="the frame to be active")
         time.sleep(0.3)
+
+
+def highlight_box(shot: str, comp) -> tuple[int, int, int, int] | None:
+    """Where the selection colour is on the left half of the output (the floating toolbar's
+    title bar, with no menu or sheet open, and any dialog centred): the bounding box of the
+    pixels far bluer than red."""
+    w, h = comp.width // 2, comp.height
+    data = subprocess.run(["convert", shot, "-crop", f"{w}x{h}+0+0", "+repage", "-depth", "8",
+                           "rgb:-"], capture_output=True, timeout=30, check=True).stdout
+    xs, ys = [], []
+    for i in range(0, len(data) - 2, 3):
+        if data[i + 2] > 150 and data[i + 2] - data[i] > 100:
+            xs.append(i // 3 % w)
+            ys.append(i // 3 // w)
+    if not xs:
+        return None
+    return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+
+
+def palette_title(t, prog, comp, name: str) -> tuple[int, int, int, int]:
+    box = highlight_box(t.screenshot(name), comp)
+    if box is None:
+        raise e2e.Failure("the floating toolbar's title bar is not on the output")
+    return box
+
+
+def near(box, expected) -> bool:
+    return box is not None and all(abs(a - b) <= TOL for a, b in zip(box, expected))
+
+
+def show_toolbar_again(prog, frame, what: str) -> None:
+    """Shows the hidden toolbar again from the Toolbars dialog (Show), which then closes."""
+    menu_keys(frame, "File", "t")
+    prog.wait(lambda: showing_window(prog.app, "Toolbars"), 10, what="the Toolbars dialog")
+    time.sleep(0.3)
+    x11.key("alt+s", settle=0)
+    prog.wait(lambda: showing_window(prog.app, FLOAT_TITLE), 5,
+              what=f"{what}: Show to float the toolbar again")
+    time.sleep(0.3)
+    x11.key("Escape", settle=0)
+    wait_closed(prog, "Toolbars", frame)
+
+
+def check_floating(t, prog, frame, screen, docked_shot: str) -> None:
+    """With the toolbar floating and no dialog open: the frame is active and drawn so, its
+    keys reach it; the palette's title drags it elsewhere, its menu and close box hide it."""
+    t.step("while the toolbar floats the frame is drawn active; dragging the palette moves it")
+    screen.comp.home_pointer()  # off the menu bar, as in the docked screenshot
+    # A window of its own, the palette is what the compositor activates: the frame then drew
+    # its title as an inactive window's while the keys went on reaching it.
+    with t.fault("palette-as-popup", "the frame active while the toolbar floats"):
+        prog.wait(lambda: atspi.has_state(frame, "active"), 5, what="the frame to be active")
+        time.sleep(0.3)
+        shot = t.screenshot("floating-frame")
+        ink, docked = screen.title_ink(shot), screen.title_ink(docked_shot)
+        t.check(ink <= docked + 40, "the frame's title is drawn active, as with the toolbar docked",
+                f"darkest grey {ink}, docked {docked}")
+    t.check(screen.menu_bar_pixels(shot, frame) == screen.menu_bar_pixels(docked_shot, frame),
+            "the menu bar is drawn as with the toolbar docked")
+    box = highlight_box(shot, screen.comp)
+    t.check(box is not None, "the floating toolbar's title bar is on the output")
+    x, y, w, h = box
+    dx, dy = 300, 150
+    screen.comp.home_pointer()
+    x11.drag(x + 20, y + h // 2, x + 20 + dx, y + h // 2 + dy, steps=8, settle=0.3)
+    # Qt 6.7 and earlier leave a popup where it was first shown until it is shown again.
+    with t.fault("popup-shown-again", "the floating toolbar moved by its title"):
+        moved = prog.wait(lambda: near(highlight_box(t.screenshot("dragged"), screen.comp),
+                                       (x + dx, y + dy, w, h)), 5,
+                          what=f"the floating toolbar's title at {(x + dx, y + dy, w, h)} "
+                               f"after a drag from {box}")
+    t.check(moved, "dragging its title moves the floating toolbar by as much")
+    t.check(atspi.has_state(frame, "active") and
+            screen.title_ink(t.screenshot("dragged")) <= screen.title_ink(docked_shot) + 40,
+            "the frame stays active, and drawn so")
+
+    # Its context menu opens over it (a menu over the popup itself was refused by the
+    # compositor, which then ended the program), and its first entry hides the toolbar (Qt
+    # gives a screen reader no view of this menu).
+    x, y, w, h = palette_title(t, prog, screen.comp, "dragged")
+    x11.click(x + 20, y + h // 2, button=3, settle=0.6)
+    t.screenshot("floating-toolbar-menu")
+    x11.click(x + 60, y + h // 2 + 10, settle=0)
+    prog.wait(lambda: showing_window(prog.app, FLOAT_TITLE) is None, 5,
+              what="the floating toolbar's menu to hide it")
+    show_toolbar_again(prog, frame, "after its menu")
+    t.check(near(palette_title(t, prog, screen.comp, "shown-again"), (x, y, w, h)),
+            "the floating toolbar's menu hides it; shown again, it floats where it was")
+    screen.comp.home_pointer()
+    x11.click(x + w - 8, y + h // 2, settle=0)
+    prog.wait(lambda: showing_window(prog.app, FLOAT_TITLE) is None, 5,
+              what="the close box to close the floating toolbar")
+    t.check(atspi.has_state(frame, "active"), "its close box closes it; the frame stays active")
+    show_toolbar_again(prog, frame, "after its close box")
+
+    # Dropped on the frame's left edge it docks there; floated again from the dialog.
+    x, y, w, h = palette_title(t, prog, screen.comp, "before-drop")
+    _, _, fw, fh = ui.extents(frame)
+    screen.comp.home_pointer()
+    x11.drag(x + 20, y + h // 2, screen.left + 5, screen.top + fh // 2, steps=8, settle=0.3)
+    prog.wait(lambda: docked_toolbar(frame) is not None and
+              showing_window(prog.app, FLOAT_TITLE) is None, 5,
+              what="the floating toolbar dropped on the frame's left edge to dock there")
+    t.check(True, "dropped on the frame's left edge, the floating toolbar docks there")
+    menu_keys(frame, "File", "t")
+    prog.wait(lambda: showing_window(prog.app, "Toolbars"), 10, what="the Toolbars dialog")
+    time.sleep(0.3)
+    x11.key("alt+f", settle=0)
+    prog.wait(lambda: showing_window(prog.app, FLOAT_TITLE), 5, what="Floating to float it again")
+    time.sleep(0.3)
+    x11.key("Escape", settle=0)
+    wait_closed(prog, "Toolbars", frame)
 
 
 def check_frame_and_menus(t, prog, frame, comp) -> "FrameOnOutput":
@@ -201,7 +329,7 @@ def check_sheets(t, prog, frame) -> None:
     t.check(True, "File > Close closes the active sheet, each in turn")
 
 
-def check_dialogs(t, prog, frame, screen) -> None:
+def check_dialogs(t, prog, frame, screen, docked_shot: str) -> None:
     t.step("File > Toolbars... opens modal; Floating floats the toolbar; the dialog keeps the keyboard")
     dialog = open_modal(t, prog, frame, screen, ("File", "t"), "Toolbars")
     t.check(docked_toolbar(frame) is not None, "the toolbar is docked")
@@ -236,6 +364,7 @@ def check_dialogs(t, prog, frame, screen) -> None:
     wait_closed(prog, "Toolbars")
     t.check(showing_window(prog.app, FLOAT_TITLE) is not None,
             "Escape closes the dialog; the toolbar floats on")
+    check_floating(t, prog, frame, screen, docked_shot)
     items = {atspi.label(atspi.name(i)): i for i in atspi.menu_bar_items(frame)}
     x11.key("alt+f", settle=0)
     prog.wait(lambda: popup_showing(items["File"]), 5, what="Alt+F to open the frame's File menu")
@@ -243,6 +372,12 @@ def check_dialogs(t, prog, frame, screen) -> None:
     x11.key("Escape", "Escape", settle=0.2)
 
     open_modal(t, prog, frame, screen, ("File", "t"), "Toolbars")
+    # Behind the modal dialog the floating toolbar takes no clicks, as the frame takes none.
+    x, y, w, h = palette_title(t, prog, screen.comp, "floating-behind-dialog")
+    screen.comp.home_pointer()
+    x11.click(x + w - 8, y + h // 2, settle=0.8)
+    t.check(showing_window(prog.app, FLOAT_TITLE) is not None,
+            "a click on the floating toolbar's close box behind the dialog does nothing")
     x11.key("alt+t", settle=0)
     prog.wait(lambda: docked_toolbar(frame) is not None and
               showing_window(prog.app, FLOAT_TITLE) is None, 5, what="the toolbar to dock")
@@ -285,18 +420,18 @@ def test(t: e2e.Test) -> None:
                           what="the frame on the AT-SPI bus")
         prog.wait(lambda: atspi.has_state(frame, "active"), 10, what="the frame to be active")
         time.sleep(0.5)
-        t.screenshot("frame")
+        docked_shot = t.screenshot("frame")
         if mode == "print":
             check_printing(t, prog, frame)
         elif e2e.FAULT_RUN:
             # Without a workaround, straight to where its fault shows.
             if e2e.FAULT_RUN != "wayland-exit-status":
-                check_dialogs(t, prog, frame, FrameOnOutput(frame, comp))
+                check_dialogs(t, prog, frame, FrameOnOutput(frame, comp), docked_shot)
         else:
             screen = check_frame_and_menus(t, prog, frame, comp)
             check_typed_ahead(t, prog, frame)
             check_sheets(t, prog, frame)
-            check_dialogs(t, prog, frame, screen)
+            check_dialogs(t, prog, frame, screen, docked_shot)
 
         t.step("the compositor goes away: the program ends at once, status 1, Qt's message")
         comp.stop()

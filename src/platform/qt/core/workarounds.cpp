@@ -52,6 +52,8 @@ constexpr Entry kEntries[] = {
     {Workaround::ExpansionAnnounced, "expansion-announced", kOldest, kAny},
     {Workaround::LabelNameWithoutAmpersand, "label-name-without-ampersand",
      QT_VERSION_CHECK(6, 5, 0), kAny},
+    {Workaround::PaletteAsPopup, "palette-as-popup", kOldest, kAny},
+    {Workaround::PopupShownAgain, "popup-shown-again", kOldest, QT_VERSION_CHECK(6, 8, 0)},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 

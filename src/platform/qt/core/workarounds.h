@@ -40,6 +40,8 @@ enum class Workaround {
   PopupActivationNews,      // a popup's focus not told as its window's activation
   ExpansionAnnounced,       // a tree row's expanding and collapsing said in words
   LabelNameWithoutAmpersand,  // the window list's label named without its access key's "&"
+  PaletteAsPopup,             // the floating toolbar shown as a popup of its frame (Wayland)
+  PopupShownAgain,            // a popup moved by showing it again where Qt cannot reposition one
 };
 
 // Whether `workaround` runs in this process: the running Qt has its fault and it is not

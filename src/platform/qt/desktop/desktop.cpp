@@ -6,6 +6,7 @@
 #include "keys_for_gone_windows.h"
 #include "late_key_events.h"
 #include "palette_hints.h"
+#include "palette_popup.h"
 #include "qt_translations.h"
 #include "quit_signals.h"
 #include "screen_reader_keys.h"
@@ -36,6 +37,10 @@ class SessionDesktop final : public Desktop {
   void keepKeysForGoneWindows() override { rt::keepKeysForGoneWindows(); }
   void leaveKeyboardToOwner(QWidget* tool, std::function<void()> releaseNativeWindow) override {
     rt::leaveKeyboardToOwner(tool, std::move(releaseNativeWindow));
+  }
+  bool floatAsPopup(QWidget* palette) override { return rt::floatAsPopup(palette); }
+  bool movePopup(QWidget* palette, const QPoint& corner) override {
+    return rt::movePopup(palette, corner);
   }
   void restrictWindowManagerActions(QWidget* tool) override {
     rt::restrictWindowManagerActions(tool);

@@ -41,6 +41,12 @@ class Desktop {
   // the compositor would otherwise leave the keyboard nowhere (floating_keyboard.h).
   virtual void holdKeysTypedAheadOfMenus() {}
   virtual void leaveKeyboardToOwner(QWidget*, std::function<void()> /*releaseNativeWindow*/) {}
+  // Wayland. The floating toolbar is a popup of its frame, which the compositor does not
+  // activate in the frame's place (floatAsPopup: false where it is a window of its own), and is
+  // moved where Qt cannot move a popup on the screen (movePopup: false where a plain move does)
+  // (palette_popup.h).
+  virtual bool floatAsPopup(QWidget*) { return false; }
+  virtual bool movePopup(QWidget*, const QPoint&) { return false; }
   // X11. A key the X server reported on a menu that Qt has taken down since goes to the window
   // with the keyboard (keys_for_gone_windows.h).
   virtual void keepKeysForGoneWindows() {}

@@ -81,7 +81,12 @@ QMenu* FrameChrome::toolbarMenu(QWidget* parent) {
 }
 
 void FrameChrome::showToolbarMenu(QWidget* over, const QPoint& local) {
-  QMenu* menu = toolbarMenu(over);
+  // Over the toolbar floating as a popup (Wayland), the menu belongs to the frame: a menu takes
+  // a grab, and the compositor lets a popup with a grab open only over a window or another
+  // such popup; over the palette it ended the program ("xdg_popup was not created on the
+  // topmost popup").
+  const bool overPopup = floating_ && floating_->isPopup() && over->window() == floating_;
+  QMenu* menu = toolbarMenu(overPopup ? main_ : over);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(over->mapToGlobal(local));
 }

@@ -93,7 +93,7 @@ class PaletteTitleBar : public QWidget {
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton)
       return QWidget::mousePressEvent(event);
-    if (placesWindowsItself() && palette_->windowHandle()) {
+    if (placesWindowsItself() && !palette_->isPopup() && palette_->windowHandle()) {
       palette_->windowHandle()->startSystemMove();
       return;
     }
@@ -113,6 +113,14 @@ class PaletteTitleBar : public QWidget {
     const QPoint pointer = QCursor::pos();
     if (!dragging_ && (pointer - pressedAt_).manhattanLength() < QApplication::startDragDistance())
       return;
+    if (palette_->isPopup()) {
+      // A popup follows the pointer only once let go (see mouseReleaseEvent); till then the
+      // pointer shows that it is held.
+      if (!dragging_)
+        setCursor(Qt::SizeAllCursor);
+      dragging_ = true;
+      return;
+    }
     dragging_ = true;
     palette_->dragTo(pointer - grabOffset_);
   }
@@ -120,10 +128,22 @@ class PaletteTitleBar : public QWidget {
     if (event->button() != Qt::LeftButton || !pressed_)
       return;
     pressed_ = false;
-    if (dragging_) {
-      dragging_ = false;
-      emit palette_->droppedAt(QCursor::pos());
+    if (!dragging_)
+      return;
+    dragging_ = false;
+    const QPoint pointer = QCursor::pos();
+    if (!palette_->isPopup()) {
+      emit palette_->droppedAt(pointer);
+      return;
     }
+    // The popup moves where it was let go, unless it docked there. It stays put while it is
+    // dragged: the pointer's positions are given inside it, so they stay true only as long as
+    // it has not moved (one moved while the compositor has not yet placed it would be taken
+    // for elsewhere, and the popup would run away from the pointer).
+    unsetCursor();
+    emit palette_->droppedAt(pointer);
+    if (palette_->isVisible())
+      palette_->dragTo(pointer - grabOffset_);
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton)
@@ -146,7 +166,9 @@ class PaletteTitleBar : public QWidget {
 ToolbarPalette::ToolbarPalette(QWidget* frame)
     // A tool window of the frame: the window manager keeps it above the frame and gives it no
     // buttons of its own; the palette draws its caption and its one close box itself.
-    : QFrame(frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    : QFrame(frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      // On Wayland a popup of the frame, which the compositor does not activate.
+      popup_(desktop().floatAsPopup(this)) {
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(2);
   auto* layout = new QVBoxLayout(this);
@@ -164,9 +186,10 @@ ToolbarPalette::ToolbarPalette(QWidget* frame)
   connect(&settle_, &QTimer::timeout, this, &ToolbarPalette::checkPosition);
   // Showing it must not take the keyboard from the dialog that floated it.
   setAttribute(Qt::WA_ShowWithoutActivating);
-  // A Wayland compositor gives it the keyboard all the same: there it hands the keyboard back.
-  // (On X the window manager keeps the keyboard off a window that does not accept focus.)
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+  // A Wayland compositor gives it the keyboard all the same, as a window of its own: there it
+  // hands the keyboard back. (On X the window manager keeps the keyboard off a window that
+  // does not accept focus.)
+  if (!popup_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
     desktop().leaveKeyboardToOwner(this, [this] { destroy(); });
   // A window of its own, not a filler, to a screen reader.
   a11y::setRole(this, QAccessible::Window);
@@ -235,14 +258,19 @@ void ToolbarPalette::moveOnScreen(const QPoint& corner) {
   if (!screen && parentWidget())
     screen = parentWidget()->screen();
   if (!screen) {
-    move(corner);
+    place(corner);
     return;
   }
   // Its title bar never leaves the screen, so the user can always take hold of it.
   const QRect room = screen->availableGeometry();
   const int x = std::clamp(corner.x(), room.left(), std::max(room.left(), room.right() - width()));
   const int y = std::clamp(corner.y(), room.top(), std::max(room.top(), room.bottom() - height()));
-  move(x, y);
+  place(QPoint(x, y));
+}
+
+void ToolbarPalette::place(const QPoint& corner) {
+  if (!popup_ || !desktop().movePopup(this, corner))
+    move(corner);
 }
 
 void ToolbarPalette::dragTo(const QPoint& corner) {

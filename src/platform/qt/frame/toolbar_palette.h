@@ -29,6 +29,9 @@ class ToolbarPalette : public QFrame {
   // Moves the palette so that its top-left corner is at `corner`, kept on the screen.
   void moveOnScreen(const QPoint& corner);
   QWidget* titleBar() const { return titleBar_; }
+  // Whether it floats as a popup of the frame (Wayland), not as a window of its own: it then
+  // moves only once the user lets go of its title, and a menu it offers belongs to the frame.
+  bool isPopup() const { return popup_; }
   QToolButton* closeBox() const { return closeBox_; }
 
   // From the title bar: where the user drags it to.
@@ -50,6 +53,8 @@ class ToolbarPalette : public QFrame {
 
  private:
   void checkPosition();
+  void place(const QPoint& corner);
+  bool popup_ = false;
   QTimer settle_;           // runs from the last move until the palette is at rest
   QPointer<QToolBar> bar_;  // the toolbar held
   bool fitting_ = false;    // a fit is on its way

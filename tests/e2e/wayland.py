@@ -83,17 +83,26 @@ class FrameOnOutput:
         x11.click(cx, cy, settle=settle)
 
 
+def menu_key(chord: str) -> None:
+    """Presses a key that opens a menu, held a moment as a person holds it. Weston lets a menu
+    take the keyboard only with the serial of the latest key event, and letting a key go is
+    one (seen in its protocol log: the grab refused with popup_done at once): typed and let go
+    at once, the keys are up before a slow program (the sanitizer build under load) asks for
+    the menu. Held longer than weston's repeat delay (400 ms), the key would repeat."""
+    x11.press(chord, hold=0.25, settle=0)
+
+
 def menu_keys(frame, title: str, *keys: str, submenu: str | None = None) -> None:
     """Opens a menu of the menu bar by its access key (Alt and the title's first letter) and
     types the keys into it once it is on the screen, as a user who looks does. Weston lets a
-    menu take the keyboard only for the latest key press: a key typed before the menu is up
+    menu take the keyboard only for the latest key event: a key typed before the menu is up
     makes weston refuse the menu, which closes again and takes those keys with it. With
     `submenu`, the first key opens that entry's menu and the others wait for it in turn."""
     item = next(i for i in atspi.menu_bar_items(frame) if atspi.label(atspi.name(i)) == title)
-    x11.key(f"alt+{title[0].lower()}", settle=0)
+    menu_key(f"alt+{title[0].lower()}")
     ui.wait_menu_open(item)
     if submenu is not None:
-        x11.key(keys[0], settle=0)
+        menu_key(keys[0])
         ui.wait_menu_open(ui.entry(atspi.submenu_items(item), submenu))
         keys = keys[1:]
     x11.key(*keys, settle=0)
@@ -246,7 +255,7 @@ def check_frame_and_menus(t, prog, frame, comp) -> "FrameOnOutput":
     t.check_equal(atspi.menu_bar_titles(frame), TITLES, "menu bar titles")
     items = {atspi.label(atspi.name(i)): i for i in atspi.menu_bar_items(frame)}
     for key, title in (("alt+f", "File"), ("alt+w", "Window"), ("alt+h", "Help")):
-        x11.key(key, settle=0)
+        menu_key(key)
         prog.wait(lambda: popup_showing(items[title]), 5, what=f"{key} to open {title}")
         if title == "File":
             t.screenshot("file-menu")
@@ -366,7 +375,7 @@ def check_dialogs(t, prog, frame, screen, docked_shot: str) -> None:
             "Escape closes the dialog; the toolbar floats on")
     check_floating(t, prog, frame, screen, docked_shot)
     items = {atspi.label(atspi.name(i)): i for i in atspi.menu_bar_items(frame)}
-    x11.key("alt+f", settle=0)
+    menu_key("alt+f")
     prog.wait(lambda: popup_showing(items["File"]), 5, what="Alt+F to open the frame's File menu")
     t.check(True, "then the frame has the keyboard: Alt+F opens its File menu")
     x11.key("Escape", "Escape", settle=0.2)

@@ -175,6 +175,15 @@ def key(*keys: str, delay_ms: int = 30, settle: float = 0.3) -> None:
         time.sleep(settle)
 
 
+def press(chord: str, hold: float = 0.3, settle: float = 0.3) -> None:
+    """Presses a chord (e.g. 'alt+f') and lets its keys go `hold` seconds later, as a person
+    does, where `key` lets them go at once."""
+    keys = _by_keycode(chord)
+    _run(["xdotool", "keydown", keys, "sleep", f"{hold:g}", "keyup", keys])
+    if settle:
+        time.sleep(settle)
+
+
 def hold(modifier: str, keys: str, lead: float = 0.15) -> None:
     """Holds `modifier` down, presses `keys` (an xdotool chord) `lead` seconds later, then lets
     the modifier go."""

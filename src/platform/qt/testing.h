@@ -26,6 +26,7 @@
 #include "platform/qt/core/workarounds.h"
 #include "platform/qt/desktop/bus_probe.h"
 #include "platform/qt/desktop/desktop.h"
+#include "platform/qt/desktop/keys_for_gone_windows.h"
 #include "platform/qt/desktop/late_key_events.h"
 #include "platform/qt/desktop/quit_signals.h"
 #include "platform/qt/desktop/screen_reader_key_state.h"

@@ -25,7 +25,12 @@ namespace {
 // Enter typed fifty at a time, up to one in five opened nothing once 1,800 sheets were open.
 //
 // So a key reported on a window that Qt no longer has is reported on the window that has the
-// keyboard now, before Qt reads it; Qt then gives it on as it gives any other key.
+// keyboard now, before Qt reads it; Qt then gives it on as it gives any other key. Qt can read
+// the news that the menu took the keyboard only after keys ahead of that news closed the menu
+// and the menu's X window went: the window with the keyboard, and the active one, is then the
+// menu's, with no X window. Such a key goes to the first window the menu belongs to that has
+// one, the frame, which the X server gives the keys to once the grab has gone (3 to 8 of 1,850
+// commands were still lost so: their Alt, F, N or Enter went nowhere).
 class KeysForGoneWindows final : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -58,14 +63,27 @@ class KeysForGoneWindows final : public QAbstractNativeEventFilter {
     return false;
   }
 
-  // The window that has the keyboard, if it has an X window; else the active window's.
+  static bool onScreen(const QWindow* window) {
+    return window && window->handle() && window->isVisible();
+  }
+
+  // The window that has the keyboard, if it has an X window; else the active window's; else
+  // the first window that one belongs to (a menu's owner) that has one.
   static const QWindow* keyboardWindow() {
     const QWindow* focus = QGuiApplication::focusWindow();
-    if (focus && focus->handle() && focus->isVisible())
-      return focus;
     const QWidget* active = QApplication::activeWindow();
-    const QWindow* window = active ? active->windowHandle() : nullptr;
-    return window && window->handle() && window->isVisible() ? window : nullptr;
+    const QWindow* activeWindow = active ? active->windowHandle() : nullptr;
+    for (const QWindow* window : {focus, activeWindow}) {
+      if (onScreen(window))
+        return window;
+    }
+    for (const QWindow* window : {focus, activeWindow}) {
+      for (const QWindow* owner = window; owner; owner = owner->transientParent()) {
+        if (onScreen(owner))
+          return owner;
+      }
+    }
+    return nullptr;
   }
 };
 

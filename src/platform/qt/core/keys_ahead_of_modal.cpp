@@ -19,6 +19,7 @@
 #include <private/qwindow_p.h>
 #include <qpa/qwindowsysteminterface_p.h>
 
+#include "late_activation.h"
 #include "workarounds.h"
 
 namespace rt {
@@ -29,6 +30,20 @@ int longestWaitMs = 3000;  // long enough for any window manager to give a dialo
 
 using WindowSystemEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
 using KeyEvent = QWindowSystemInterfacePrivate::KeyEvent;
+// The news that a window took the keyboard (renamed in Qt 6.7).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+using FocusNews = QWindowSystemInterfacePrivate::FocusWindowEvent;
+constexpr auto kFocusNews = QWindowSystemInterfacePrivate::FocusWindow;
+QWindow* focusedBy(const FocusNews& news) {
+  return news.focused.data();
+}
+#else
+using FocusNews = QWindowSystemInterfacePrivate::ActivatedWindowEvent;
+constexpr auto kFocusNews = QWindowSystemInterfacePrivate::ActivatedWindow;
+QWindow* focusedBy(const FocusNews& news) {
+  return news.activated.data();
+}
+#endif
 
 // A desktop's input queue hands a program one key at a time, each to the window that has the
 // keyboard when the program takes it: keys typed while the program is busy or stopped go to the
@@ -72,6 +87,10 @@ class KeysAheadOfModal final : public QObject, public QWindowSystemEventHandler 
       event->eventAccepted = true;
       return true;
     }
+    // Qt's one handler of its window-system queue is this one: the other rule that reads it.
+    if (event->type == kFocusNews &&
+        activationCameTooLate(focusedBy(*static_cast<FocusNews*>(event))))
+      return true;
     return QWindowSystemEventHandler::sendEvent(event);
   }
 

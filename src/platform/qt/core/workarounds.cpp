@@ -54,6 +54,7 @@ constexpr Entry kEntries[] = {
      QT_VERSION_CHECK(6, 5, 0), kAny},
     {Workaround::PaletteAsPopup, "palette-as-popup", kOldest, kAny},
     {Workaround::PopupShownAgain, "popup-shown-again", kOldest, QT_VERSION_CHECK(6, 8, 0)},
+    {Workaround::LateActivation, "late-activation", kOldest, kAny},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 

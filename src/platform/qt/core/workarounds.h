@@ -42,6 +42,7 @@ enum class Workaround {
   LabelNameWithoutAmpersand,  // the window list's label named without its access key's "&"
   PaletteAsPopup,             // the floating toolbar shown as a popup of its frame (Wayland)
   PopupShownAgain,            // a popup moved by showing it again where Qt cannot reposition one
+  LateActivation,             // news that a window hidden since took the keyboard is left unread
 };
 
 // Whether `workaround` runs in this process: the running Qt has its fault and it is not

@@ -87,6 +87,7 @@ void prepareApplication() {
   desktop().holdKeysTypedAheadOfMenus();
   desktop().keepKeysForGoneWindows();
   followPointerInMenusFromTheFirstMove();
+  keepSubmenusOnTop();
   startPaintingThreads();
   limitPixmapCache();  // Fusion's pictures of closed sheets (look/pixmap_cache.h)
 }

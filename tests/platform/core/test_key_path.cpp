@@ -284,6 +284,55 @@ class TestKeyPath : public QObject {
     QCOMPARE(QApplication::activeWindow(), &frame);
   }
 
+  // The window system's news that a menu has the keyboard can come after a key already opened
+  // one of its submenus (keys typed ahead: Alt+F, N read before the X server's answer to the
+  // File menu's grab). The submenu stays the menu the keys go to: Enter chooses in it.
+  void aLateActivationOfAMenuLeavesItsSubmenuOnTop_data() {
+    QTest::addColumn<bool>("withStep");
+    QTest::addColumn<bool>("switchedOff");
+    QTest::newRow("with the step") << true << false;
+    QTest::newRow("without it the keys go to the menu under the submenu") << false << false;
+    QTest::newRow("with the workaround switched off, as without it") << true << true;
+  }
+  void aLateActivationOfAMenuLeavesItsSubmenuOnTop() {
+    QFETCH(bool, withStep);
+    QFETCH(bool, switchedOff);
+    const bool fixed = withStep && !switchedOff;
+    if (!fixed && !rt::qtHasFault(rt::Workaround::SubmenuOnTop))
+      QSKIP("the running Qt keeps its popups in the order they opened: no fault to show");
+    std::unique_ptr<rt::testing::ScopedWorkaroundOff> off;
+    if (switchedOff)
+      off = std::make_unique<rt::testing::ScopedWorkaroundOff>(rt::Workaround::SubmenuOnTop);
+    FrameWithFileMenu f;
+    QMenu* kinds = new QMenu(QStringLiteral("&New"), f.file);
+    f.file->clear();
+    f.file->addMenu(kinds);
+    f.file->addAction(QStringLiteral("&Close"));
+    QAction* first = kinds->addAction(QStringLiteral("Sheet &1"));
+    kinds->addAction(QStringLiteral("Sheet &2"));
+    int chosen = 0;
+    connect(first, &QAction::triggered, this, [&chosen] { ++chosen; });
+    QVERIFY(f.showActive());
+    std::unique_ptr<WithoutStep> without;
+    if (!withStep)
+      without = std::make_unique<WithoutStep>(KeyStep::SubmenuOnTop);
+    f.file->popup(f.frame.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(f.file));
+    QTest::keyClick(f.frame.windowHandle(), Qt::Key_N);
+    QTRY_COMPARE(QApplication::activePopupWidget(), kinds);
+    QTest::qWait(50);  // whatever the popups queued is through
+    // The File menu's activation, late, as the window system reports it.
+    f.file->windowHandle()->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), f.file->windowHandle());
+    QTest::qWait(50);
+    QCOMPARE(QApplication::activePopupWidget() == kinds, fixed);
+    QTest::keyClick(f.frame.windowHandle(), Qt::Key_Return);
+    QTest::qWait(100);  // a choice acts at once and closes the menus
+    QCOMPARE(chosen, fixed ? 1 : 0);
+    QCOMPARE(f.file->isVisible(), !fixed);
+    f.file->hide();
+  }
+
   // A step's holder that the application object owns goes with it, after the path: undoing
   // its step then must not make the path again (the application object is gone by then).
   void aStepHeldToTheEndGoesWithTheApplication() {

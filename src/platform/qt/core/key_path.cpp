@@ -80,7 +80,8 @@ bool KeyPath::eventFilter(QObject* watched, QEvent* event) {
   }
   // In the order of KeyStep; the screen reader's step ran in notify(), before any filter.
   return run(KeyStep::PostedEventsFirst, watched, event) ||
-         run(KeyStep::TypedAheadOfMenu, watched, event) || run(KeyStep::LateAlt, watched, event) ||
+         run(KeyStep::TypedAheadOfMenu, watched, event) ||
+         run(KeyStep::SubmenuOnTop, watched, event) || run(KeyStep::LateAlt, watched, event) ||
          run(KeyStep::MenuClosed, watched, event) ||
          run(KeyStep::PopupActivation, watched, event) ||
          run(KeyStep::CloseWhileBounded, watched, event);

@@ -33,6 +33,9 @@ enum class KeyStep {
   // (desktop/typed_ahead_menu_keys.h). After the screen reader, so that a key the screen
   // reader handed back waits for the menu like one just typed.
   TypedAheadOfMenu,
+  // A menu activated while a submenu opened from it is on screen leaves the submenu the menu
+  // the keys go to (menus/submenu_on_top.h). It only looks; it takes nothing.
+  SubmenuOnTop,
   // The Alt press that Qt's bridge hands back after an access key has opened its menu does not
   // close the menu again (desktop/late_key_events.h). After the wait for the menu: it judges a
   // key by the menu that is open when the key goes on.

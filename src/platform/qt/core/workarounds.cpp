@@ -55,6 +55,7 @@ constexpr Entry kEntries[] = {
     {Workaround::PaletteAsPopup, "palette-as-popup", kOldest, kAny},
     {Workaround::PopupShownAgain, "popup-shown-again", kOldest, QT_VERSION_CHECK(6, 8, 0)},
     {Workaround::LateActivation, "late-activation", kOldest, kAny},
+    {Workaround::SubmenuOnTop, "submenu-on-top", QT_VERSION_CHECK(6, 8, 0), kAny},
 };
 constexpr std::size_t kCount = std::size(kEntries);
 

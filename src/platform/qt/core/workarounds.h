@@ -43,6 +43,7 @@ enum class Workaround {
   PaletteAsPopup,             // the floating toolbar shown as a popup of its frame (Wayland)
   PopupShownAgain,            // a popup moved by showing it again where Qt cannot reposition one
   LateActivation,             // news that a window hidden since took the keyboard is left unread
+  SubmenuOnTop,               // a menu activated late leaves its open submenu the one with the keys
 };
 
 // Whether `workaround` runs in this process: the running Qt has its fault and it is not

@@ -12,3 +12,4 @@
 #include "platform/qt/menus/menu_view.h"
 #include "platform/qt/menus/shortcut_keys.h"
 #include "platform/qt/menus/shortcut_text.h"
+#include "platform/qt/menus/submenu_on_top.h"

@@ -223,36 +223,52 @@ class TestFrameMenu : public QObject {
   // the menu it comes from: a field changed on the menu of a sheet in the background reads back
   // as the sheets take turns, and so does the same change made to the menu shown.
   void aHandedOnQtSideShowsTheMenusOwnFields() {
+    using Item = std::function<rt::Menu&(m_quorvenda_sheet&)>;
+    using Change = std::function<void(rt::Menu&)>;
+    using Read = std::function<QString(const QAction&)>;
     struct Field {
       const char* what;
-      std::function<void(m_quorvenda_sheet&)> change;
-      std::function<QString(const QAction&)> read;
+      QStringList shownAs;  // the item's path in the menu bar
+      Item item;
+      Change change;
+      Read read;
       QString before, after;
     };
-    const auto caption = [](const QAction& a) { return rt::shownCaption(&a); };
+    const QStringList openPath = {"&File", "&Open..."}, newPath = {"&File", "&New"};
+    const Item open = [](m_quorvenda_sheet& m) -> rt::Menu& { return *m.m_file->m_open; };
+    // A submenu's title is the submenu's own action.
+    const Item news = [](m_quorvenda_sheet& m) -> rt::Menu& { return *m.m_file->m_new; };
+    const Read caption = [](const QAction& a) { return rt::shownCaption(&a); };
+    const Read visible = [](const QAction& a) {
+      return QString(a.isVisible() ? "shown" : "hidden");
+    };
+    const Read enabled = [](const QAction& a) {
+      return QString(a.isEnabled() ? "enabled" : "disabled");
+    };
     const Field fields[] = {
-        {"caption", [](m_quorvenda_sheet& m) { m.m_file->m_open->text = "&Fetch...\tCtrl+O"; },
-         caption, "&Open...\tCtrl+O", "&Fetch...\tCtrl+O"},
-        {"caption without its shortcut",
-         [](m_quorvenda_sheet& m) { m.m_file->m_open->text = "&Fetch..."; }, caption,
-         "&Open...\tCtrl+O", "&Fetch..."},
+        {"caption", openPath, open, [](rt::Menu& i) { i.text = "&Fetch...\tCtrl+O"; }, caption,
+         "&Open...\tCtrl+O", "&Fetch...\tCtrl+O"},
+        {"caption without its shortcut", openPath, open, [](rt::Menu& i) { i.text = "&Fetch..."; },
+         caption, "&Open...\tCtrl+O", "&Fetch..."},
         // The caption names the shortcut it was put beside only while the action has that one.
-        {"shortcut", [](m_quorvenda_sheet& m) { m.m_file->m_open->shortcut = rt::keys::ctrl('F'); },
+        {"shortcut", openPath, open, [](rt::Menu& i) { i.shortcut = rt::keys::ctrl('F'); },
          [](const QAction& a) {
            return a.shortcut().toString(QKeySequence::PortableText) + " | " + a.text();
          },
          "Ctrl+O | &Open...", "Ctrl+F | &Open...\tCtrl+O"},
-        {"help line", [](m_quorvenda_sheet& m) { m.m_file->m_open->microhelp = "Fetch a file"; },
+        {"help line", openPath, open, [](rt::Menu& i) { i.microhelp = "Fetch a file"; },
          [](const QAction& a) { return a.statusTip(); }, "Open...", "Fetch a file"},
-        {"toolbar text and tip",
-         [](m_quorvenda_sheet& m) { m.m_file->m_open->toolbaritemtext = "Fetch,Fetch a file"; },
+        {"toolbar text and tip", openPath, open,
+         [](rt::Menu& i) { i.toolbaritemtext = "Fetch,Fetch a file"; },
          [](const QAction& a) { return a.iconText() + " | " + a.toolTip(); }, "Open | Open",
          "Fetch | Fetch a file"},
-        {"visible", [](m_quorvenda_sheet& m) { m.m_file->m_open->visible = false; },
-         [](const QAction& a) { return QString(a.isVisible() ? "shown" : "hidden"); }, "shown",
+        {"visible", openPath, open, [](rt::Menu& i) { i.visible = false; }, visible, "shown",
          "hidden"},
-        {"enabled", [](m_quorvenda_sheet& m) { m.m_file->m_open->enabled = false; },
-         [](const QAction& a) { return QString(a.isEnabled() ? "enabled" : "disabled"); },
+        {"enabled", openPath, open, [](rt::Menu& i) { i.enabled = false; }, enabled, "enabled",
+         "disabled"},
+        {"submenu visible", newPath, news, [](rt::Menu& i) { i.visible = false; }, visible, "shown",
+         "hidden"},
+        {"submenu enabled", newPath, news, [](rt::Menu& i) { i.enabled = false; }, enabled,
          "enabled", "disabled"},
     };
     for (const Field& field : fields) {
@@ -260,25 +276,25 @@ class TestFrameMenu : public QObject {
       QMdiSubWindow* first = s.openSheet("Untitled for Sheet 1");
       QMdiSubWindow* second = s.openSheet("Untitled for Sheet 1");
       qvtest::Session::settle();
-      const QPointer<QAction> open = s.action({"&File", "&Open..."});
-      QVERIFY2(open && first && second && s.mdi()->currentSubWindow() == second, field.what);
+      const QPointer<QAction> action = s.action(field.shownAs);
+      QVERIFY2(action && first && second && s.mdi()->currentSubWindow() == second, field.what);
       rt::Ref<n_quorvenda_sheetmanager> manager = s.frame()->inv_sheetmgt;
-      const auto menuOf = [&manager](int sheet) {
-        return rt::ref_cast<m_quorvenda_sheet>(manager->iw_opensheets[sheet]->menuid);
+      const auto itemOf = [&manager, &field](int sheet) -> rt::Menu& {
+        return field.item(*rt::ref_cast<m_quorvenda_sheet>(manager->iw_opensheets[sheet]->menuid));
       };
-      const auto show = [&s, &field, &open](QMdiSubWindow* sheet) {
+      const auto show = [&s, &field, &action](QMdiSubWindow* sheet) {
         s.mdi()->setActiveSubWindow(sheet);
         qvtest::Session::settle();
-        return open ? field.read(*open) : QString("gone");
+        return action ? field.read(*action) : QString("gone");
       };
-      field.change(*menuOf(1));
-      QVERIFY2(field.read(*open) == field.before, field.what);
+      field.change(itemOf(1));
+      QVERIFY2(field.read(*action) == field.before, field.what);
       for (int turn = 0; turn < 2; ++turn) {
         QVERIFY2(show(first) == field.after, field.what);
         QVERIFY2(show(second) == field.before, field.what);
       }
-      field.change(*menuOf(2));
-      QVERIFY2(field.read(*open) == field.after, field.what);
+      field.change(itemOf(2));
+      QVERIFY2(field.read(*action) == field.after, field.what);
       QVERIFY2(show(first) == field.after && show(second) == field.after, field.what);
     }
   }

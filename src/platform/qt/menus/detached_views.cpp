@@ -43,11 +43,7 @@ bool DetachedViews::fits(const Menu& item) const {
 void DetachedViews::moveTo(Menu& item) {
   if (view) {
     view->item = &item;
-    view->showAll();
-    if (view->menu) {
-      view->menu->menuAction()->setVisible(item.visible.stored().isTrue());
-      view->menu->menuAction()->setEnabled(item.enabled.stored().isTrue());
-    }
+    view->showAll();  // the submenu's title too
     // The toolbar gives an action the picture its item names the first time it shows it.
     if (toolbarPicture != item.toolbaritemname.stored().str())
       view->action->setIcon(QIcon());

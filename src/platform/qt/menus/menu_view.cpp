@@ -78,12 +78,22 @@ void MenuItemView::show(MenuField field) {
     case MenuField::Text:
     case MenuField::ToolbarText:
       return updateText();
-    case MenuField::Visible:
-      action->setVisible(item->visible.stored().isTrue());
-      return screen->setVisible(item->visible.stored().isTrue());
-    case MenuField::Enabled:
-      action->setEnabled(item->enabled.stored().isTrue());
-      return screen->setEnabled(item->enabled.stored().isTrue());
+    case MenuField::Visible: {
+      const bool visible = item->visible.stored().isTrue();
+      if (shown_.visible == visible)
+        return;
+      shown_.visible = visible;
+      action->setVisible(visible);
+      return screen->setVisible(visible);
+    }
+    case MenuField::Enabled: {
+      const bool enabled = item->enabled.stored().isTrue();
+      if (shown_.enabled == enabled)
+        return;
+      shown_.enabled = enabled;
+      action->setEnabled(enabled);
+      return screen->setEnabled(enabled);
+    }
     case MenuField::Shortcut: {
       const Integer stored = item->shortcut.stored();
       const int code = stored.isNull() ? 0 : stored.value();

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct MenuItemView {
     int shortcut = -1;     // the shortcut code the action holds; -1 before any
     bool help = false;
     String microhelp;
+    std::optional<bool> visible, enabled;  // as put on the action and the submenu's title
   } shown_;
 };
 

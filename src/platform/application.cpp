@@ -45,6 +45,7 @@ Ref<Application> GetApplication() {
 }
 
 int runApplication(const std::function<Application*()>& make) {
+  relayStandardError();
   prepareStandardError();
   endWhenMemoryRunsOut();
   fitAddressSpaceLimit();
@@ -67,6 +68,7 @@ int runApplication(const std::function<Application*()>& make) {
     if (paintingThreads().failed > 0) {
       // Qt's teardown would wait for ever for the painting threads that never started
       // (QThreadPool::waitForDone counts them as busy).
+      passOnStandardError();
       _exit(status);
     }
     return status;

@@ -14,6 +14,7 @@
 #include <new>
 
 #include "standard_error.h"
+#include "standard_error_relay.h"
 
 namespace rt {
 
@@ -52,7 +53,8 @@ void onCrashUnderLimit(int signal) {
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && inUse > 0 &&
       inUse + kRoomLeftWhenShort > limit.rlim_cur)
     endForWantOfMemory("a library failed");
-  std::raise(signal);  // the handler is reset: the crash goes on as it came, once this returns
+  endStandardErrorRelay();  // what was said before the crash, before it ends the program
+  std::raise(signal);       // the handler is reset: the crash goes on as it came, once this returns
 }
 
 void sayCrashesForWantOfMemory() {
@@ -77,6 +79,7 @@ bool addressSpaceLimited() {
 
 void endForWantOfMemory(const char* what) {
   // Async-signal-safe: no formatting by the C library, no allocation.
+  endStandardErrorRelay();  // nothing waits for the relay: _exit below
   const auto say = [](const char* text) { writeToStandardError(text, std::strlen(text)); };
   say("quorvenda: ");
   say(what);

@@ -24,6 +24,7 @@
 #include "platform/qt/core/qt_text.h"
 #include "platform/qt/core/stall_watch.h"
 #include "platform/qt/core/standard_error.h"
+#include "platform/qt/core/standard_error_relay.h"
 #include "platform/qt/core/view_of.h"
 #include "platform/qt/core/window_drawing.h"
 #include "platform/qt/core/workarounds.h"

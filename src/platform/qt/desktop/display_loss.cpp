@@ -32,8 +32,10 @@ bool endsTheConnection(QtMsgType type, const QString& message) {
 void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (previousHandler)
     previousHandler(type, context, message);
-  if (endsTheConnection(type, message))
-    _exit(1);  // as Qt itself would have: no clean-up, the connection is gone
+  if (endsTheConnection(type, message)) {
+    passOnStandardError();  // the message itself, and what came before it
+    _exit(1);               // as Qt itself would have: no clean-up, the connection is gone
+  }
 }
 
 }  // namespace

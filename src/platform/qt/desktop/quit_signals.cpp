@@ -33,11 +33,13 @@ std::atomic<int> signalsSeen{0};
 static_assert(std::atomic<int>::is_always_lock_free,
               "a signal handler may only use lock-free atomics");
 
-// Async-signal-safe only: write(2) (writeToStandardError never waits), signal(2), raise(3).
+// Async-signal-safe only: write(2) (writeToStandardError never waits, endStandardErrorRelay
+// reads and writes without waiting), signal(2), raise(3).
 void onSignal(int number) {
   const int savedErrno = errno;
   if (signalsSeen.fetch_add(1) > 0) {
     static const char kNow[] = "quorvenda: a second signal while quitting: ending now\n";
+    endStandardErrorRelay();  // the signal ends the program: nothing waits for the relay
     writeToStandardError(kNow, sizeof kNow - 1);
     std::signal(number, SIG_DFL);
     std::raise(number);

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@ extern char** environ;
 namespace {
 
 constexpr int kLines = 2000;  // three lines each: more than a pipe holds
+constexpr std::size_t kLastBytes = 200000;
 
 bool sanitized() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -63,6 +65,9 @@ int runCase(const std::string& name) {
   if (name == "lines") {
     start();
     writeLines();
+    // Much at once just before the end, which the relay still holds as the program exits.
+    const std::string last = "last " + std::string(kLastBytes, 'x') + "\n";
+    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, last.data(), last.size());
     return 0;  // exit passes on what is held
   }
   if (name == "abort") {
@@ -149,7 +154,8 @@ struct Outcome {
   qint64 ms = 0;      // from start to end
 };
 
-Outcome run(const char* name, Given kind, int* givenWriteEnd = nullptr) {
+// `readAfterMs`: the reader of the standard error given starts so late (a slow reader).
+Outcome run(const char* name, Given kind, int* givenWriteEnd = nullptr, int readAfterMs = 0) {
   int err[2];
   int out[2];
   if (pipe2(err, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
@@ -190,7 +196,8 @@ Outcome run(const char* name, Given kind, int* givenWriteEnd = nullptr) {
     close(err[1]);
   std::thread reader;
   if (kind == Given::Read) {
-    reader = std::thread([&outcome, fd = err[0]] {
+    reader = std::thread([&outcome, fd = err[0], readAfterMs] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(readAfterMs));
       char buffer[65536];
       for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
         outcome.given.append(buffer, static_cast<std::size_t>(n));
@@ -209,12 +216,15 @@ Outcome run(const char* name, Given kind, int* givenWriteEnd = nullptr) {
   return outcome;
 }
 
-// Every line written by writeLines, in order: own, qt, library for each number.
-std::string expectedLines() {
+// Every line written by writeLines, in order: own, qt, library for each number; then the last
+// one, where there is one.
+std::string expectedLines(bool last) {
   std::string text;
   for (int i = 0; i < kLines; ++i)
     text += "own " + std::to_string(i) + "\nqt " + std::to_string(i) + "\nlibrary " +
             std::to_string(i) + "\n";
+  if (last)
+    text += "last " + std::string(kLastBytes, 'x') + "\n";
   return text;
 }
 
@@ -230,18 +240,21 @@ class TestStandardErrorRelay : public QObject {
   Q_OBJECT
 
  private slots:
-  // Read as it comes: every line arrives whole and in order, however the program ends.
+  // Read as it comes: every line arrives whole and in order, however the program ends. On its
+  // exit the relay holds much still, its reader a little late.
   void everyLineArrivesInOrder_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<int>("signal");  // what ends it; 0: exit status 0
-    QTest::newRow("exit") << QByteArray("lines") << 0;
-    QTest::newRow("abort") << QByteArray("abort") << int(SIGABRT);
-    QTest::newRow("a second signal") << QByteArray("second-signal") << int(SIGTERM);
+    QTest::addColumn<int>("readAfterMs");
+    QTest::newRow("exit") << QByteArray("lines") << 0 << 50;
+    QTest::newRow("abort") << QByteArray("abort") << int(SIGABRT) << 0;
+    QTest::newRow("a second signal") << QByteArray("second-signal") << int(SIGTERM) << 0;
   }
   void everyLineArrivesInOrder() {
     QFETCH(QByteArray, name);
     QFETCH(int, signal);
-    const Outcome o = run(name.constData(), Given::Read);
+    QFETCH(int, readAfterMs);
+    const Outcome o = run(name.constData(), Given::Read, nullptr, readAfterMs);
     if (signal == 0)
       QVERIFY2(WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0, describe(o));
     else
@@ -254,7 +267,10 @@ class TestStandardErrorRelay : public QObject {
         lines += line;
       at = end == std::string::npos ? o.given.size() : end + 1;
     }
-    QCOMPARE(QString::fromStdString(lines), QString::fromStdString(expectedLines()));
+    const std::string expected = expectedLines(signal == 0);
+    QVERIFY2(lines == expected, describe(o) + ": " + QByteArray::number(qsizetype(lines.size())) +
+                                    " bytes of lines, " +
+                                    QByteArray::number(qsizetype(expected.size())) + " expected");
   }
 
   // Nobody reads the standard error given, or its reader has gone: every write returns at once,

@@ -140,6 +140,13 @@ int runCase(const std::string& name) {
     delete[] freed;
     return freed[1];
   }
+  if (name == "sanitizer-crash") {
+    start();
+    std::fprintf(stderr, "before the report\n");
+    static int* volatile nowhere = nullptr;
+    *nowhere = 1;  // the sanitizer's own crash handler, after the relay's
+    return 0;
+  }
   return 99;
 }
 
@@ -309,13 +316,24 @@ class TestStandardErrorRelay : public QObject {
     QCOMPARE(flags & O_NONBLOCK, 0);
   }
 
-  // A sanitizer's report reaches the standard error given, the lines before it too.
+  // A sanitizer's report reaches the standard error given, the lines before it too; also for a
+  // crash, which the relay's handler passes on to the sanitizer's.
+  void aSanitizerReportArrives_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("report");
+    QTest::newRow("use after free")
+        << QByteArray("sanitizer-report") << QByteArray("heap-use-after-free");
+    QTest::newRow("crash") << QByteArray("sanitizer-crash")
+                           << QByteArray("SEGV on unknown address");
+  }
   void aSanitizerReportArrives() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, report);
     if (!sanitized())
       QSKIP("not a sanitizer build");
-    const Outcome o = run("sanitizer-report", Given::Read);
+    const Outcome o = run(name.constData(), Given::Read);
     QVERIFY2(o.given.find("before the report\n") != std::string::npos, describe(o));
-    QVERIFY2(o.given.find("heap-use-after-free") != std::string::npos, describe(o));
+    QVERIFY2(o.given.find(report.toStdString()) != std::string::npos, describe(o));
   }
 };
 

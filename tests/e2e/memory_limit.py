@@ -5,6 +5,11 @@ from run to run). Each run either works (the frame is drawn, a menu command open
 SIGTERM quits with status 0) or says on standard error that memory is short and ends with
 status 1 within a few seconds. Never a hang, never a window left undrawn.
 
+Then with standard output and standard error a full pipe as well, at limits where libraries
+short of memory write their warnings to standard error themselves (fontconfig, as Qt prepares
+the fonts): the program shows its frame and SIGTERM ends it, or it ends on its own with status
+1; never a hang.
+
 Not under the sanitizers: their own reservations of address space do not fit such a limit.
 
 usage (inside tests/e2e/lib/session.sh): memory_limit.py PROGRAM
@@ -19,6 +24,7 @@ import time
 
 import atspi
 import e2e
+from output_streams import QUIT_WITHIN, full_pipe
 import shots
 import ui
 import x11
@@ -32,6 +38,10 @@ START_WITHIN = 20.0
 # Where there is room enough, it works.
 ROOMY_MB = 256
 SHORT = "not enough memory"
+# Limits at which a library's warning into a full pipe held the program before its frame (at
+# 84 MB; below about 80 the dynamic loader cannot map the libraries, and its own message waits
+# for the pipe before the program has started at all).
+FULL_PIPE_LIMITS_MB = [84, 88, 96, 128]
 
 
 def limited(megabytes: int):
@@ -104,7 +114,44 @@ def one_run(t: e2e.Test, megabytes: int, run: int) -> str:
     return "worked"
 
 
+def full_pipe_run(t: e2e.Test, megabytes: int) -> str:
+    """Runs the program once under the limit with its output streams a full pipe."""
+    what = f"{megabytes} MB, standard error a full pipe"
+    r, w = full_pipe()
+    try:
+        prog = t.launch(log_name=f"program-{megabytes}-full.log", stdout=w, stderr=w,
+                        preexec_fn=limited(megabytes))
+        os.close(w)
+        w = -1
+        deadline = time.monotonic() + START_WITHIN
+        wid = None
+        while time.monotonic() < deadline and prog.running() and wid is None:
+            wid = (x11.search("^Frame$", pid=prog.pid) or [None])[0]
+            time.sleep(0.1)
+        if not prog.running():
+            t.check_equal(prog.wait_exit(), 1, f"{what}: it ended: exit status")
+            return "ended"
+        t.check(wid is not None, f"{what}: the frame shows within {START_WITHIN:g} s or the "
+                "program ends")
+        sent = time.monotonic()
+        os.kill(prog.pid, signal.SIGTERM)
+        status = prog.wait_exit(timeout=START_WITHIN)
+        took = time.monotonic() - sent
+        # Quitting, it may still find memory short (status 1, within the stall watch's time).
+        t.check(status == 0 and took < QUIT_WITHIN or status == 1,
+                f"{what}: SIGTERM ends it", f"status {status} after {took:.2f} s")
+        return "worked" if status == 0 else "ended"
+    finally:
+        os.close(r)
+        if w >= 0:
+            os.close(w)
+
+
 def test(t: e2e.Test) -> None:
+    for megabytes in FULL_PIPE_LIMITS_MB:
+        t.step(f"under a limit of {megabytes} MB, standard error a full pipe")
+        print(f"[memory_limit] {megabytes} MB, full pipe: {full_pipe_run(t, megabytes)}",
+              flush=True)
     outcomes = {}
     for megabytes in LIMITS_MB:
         for run in range(1, RUNS + 1):

@@ -76,6 +76,27 @@ void runCase(const QByteArray& name, QApplication& app) {
     // As the painter waits for the work the thread never started to do.
     QTimer::singleShot(0, [] { std::this_thread::sleep_for(std::chrono::seconds(60)); });
     app.exec();
+  } else if (name == "a thread failed, then work" || name == "a thread failed, then a stop") {
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = addressSpaceInUse() + (std::size_t{1} << 30);
+    setrlimit(RLIMIT_AS, &limit);
+    qWarning("QThread::start: Thread creation error (Resource temporarily unavailable)");
+    if (name == "a thread failed, then work") {
+      // Longer outside the event loop than the watch waits for a beat, working all the while.
+      QTimer::singleShot(0, [&app] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+        volatile unsigned sum = 0;
+        while (std::chrono::steady_clock::now() < end)
+          sum = sum + 1;
+        app.quit();
+      });
+    } else {
+      // Stopped from outside meanwhile (runStoppedChild): neither the main thread nor the
+      // watch had time.
+      QTimer::singleShot(3000, &app, &QApplication::quit);
+    }
+    app.exec();
   } else if (name == "other") {
     throw std::logic_error("a fault of the program's own");
   }
@@ -95,6 +116,32 @@ Outcome runChild(const char* name) {
   child.setProcessChannelMode(QProcess::SeparateChannels);
   child.start(QCoreApplication::applicationFilePath(), {});
   Outcome outcome;
+  if (!child.waitForFinished(30000)) {
+    child.kill();
+    child.waitForFinished();
+    outcome.said = "(did not end)";
+    return outcome;
+  }
+  outcome.crashed = child.exitStatus() == QProcess::CrashExit;
+  outcome.status = child.exitCode();
+  outcome.said = child.readAllStandardError();
+  return outcome;
+}
+
+// The child stopped (SIGSTOP) for `stoppedMs` half a second after its start, then let go on.
+Outcome runStoppedChild(const char* name, int stoppedMs) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kCase, name);
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {});
+  Outcome outcome;
+  if (!child.waitForStarted(10000))
+    return outcome;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  kill(static_cast<pid_t>(child.processId()), SIGSTOP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(stoppedMs));
+  kill(static_cast<pid_t>(child.processId()), SIGCONT);
   if (!child.waitForFinished(30000)) {
     child.kill();
     child.waitForFinished();
@@ -134,6 +181,27 @@ class TestMemoryRunsOut : public QObject {
     QVERIFY2(!outcome.crashed, outcome.said.constData());
     QCOMPARE(outcome.status, 1);
     QVERIFY2(outcome.said.contains("not enough memory"), outcome.said.constData());
+  }
+
+  // After a thread could not start, a main thread that is long away from its event loop but
+  // working, or a program stopped from outside for longer than the watch waits, is not taken
+  // for one that waits: it goes on, and quits with status 0.
+  void aMainThreadAwayButNotWaitingGoesOn_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("stoppedMs");
+    QTest::newRow("working for 12 s") << QByteArray("a thread failed, then work") << 0;
+    QTest::newRow("stopped for 8 s") << QByteArray("a thread failed, then a stop") << 8000;
+  }
+  void aMainThreadAwayButNotWaitingGoesOn() {
+    QFETCH(QByteArray, name);
+    QFETCH(int, stoppedMs);
+    if (underSanitizer())
+      QSKIP("the sanitizers' reservations do not fit a limit");
+    const Outcome outcome =
+        stoppedMs > 0 ? runStoppedChild(name.constData(), stoppedMs) : runChild(name.constData());
+    QVERIFY2(!outcome.crashed, outcome.said.constData());
+    QCOMPARE(outcome.status, 0);
+    QVERIFY2(!outcome.said.contains("not enough memory"), outcome.said.constData());
   }
 
   // Under a limit with room left, a crash is a crash of the program's: not said as memory.

@@ -5,7 +5,8 @@
 // Standard error may be a pipe that nobody reads (full: a plain write waits for ever), a pipe
 // whose reader has gone (a plain write raises SIGPIPE, which ends the program), a terminal that
 // is stopped, a socket. None of that may hold the program back or end it: a line that cannot be
-// written at once is dropped, whole or in part.
+// written at once is dropped, whole or in part. What libraries write to descriptor 2 themselves
+// goes through the relay (standard_error_relay.h), and so, in order, does all of this.
 
 #include "qt_side.h"
 

@@ -190,15 +190,18 @@ void relayStandardError() {
   fcntl(ends[1], F_SETPIPE_SZ, kPipeBytes);
   given = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   readEnd = ends[0];
+  if (given >= 0)
+    givenAtOnce = sinkFor(given);
   if (given < 0 || !startThread()) {
     close(ends[0]);
     close(ends[1]);
-    if (given >= 0)
+    if (given >= 0) {
+      closeSink(givenAtOnce);
       close(given);
+    }
     readEnd = given = -1;
     return withoutThread();
   }
-  givenAtOnce = sinkFor(given);
   // Descriptor 2 itself is inherited (dup2 leaves it open across exec), for children started
   // without fork's handlers (posix_spawn, vfork): they write into the relay while it runs.
   dup2(ends[1], STDERR_FILENO);

@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <ctime>
 
-// The sanitizers' runtime, where the program has one (weak: null otherwise).
+// The sanitizers' runtime, where the program has one (weak: null otherwise). Their names and the
+// descriptor passed as a pointer are the runtime's interface.
 extern "C" {
-[[gnu::weak]] void __sanitizer_set_report_fd(void* fd);
+[[gnu::weak]] void __sanitizer_set_report_fd(void* fd);  // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 [[gnu::weak]] void __sanitizer_set_death_callback(void (*callback)());
 }
 
@@ -210,6 +212,7 @@ void relayStandardError() {
   // The sanitizers' reports go to the standard error given: a report made as the program dies
   // would otherwise be left in the relay's pipe.
   if (__sanitizer_set_report_fd)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(given)));
   if (__sanitizer_set_death_callback)
     __sanitizer_set_death_callback(endStandardErrorRelay);

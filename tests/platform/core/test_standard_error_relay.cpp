@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <cerrno>
@@ -77,7 +78,10 @@ int runCase(const std::string& name) {
   }
   if (name == "second-signal") {
     start();
-    QCoreApplication app(*new int(0), nullptr);
+    static int argc = 1;
+    static char name0[] = "relay";
+    static char* argv[] = {name0, nullptr};
+    QApplication app(argc, argv);
     rt::installQuitOnSignals();
     writeLines();
     raise(SIGTERM);
@@ -143,8 +147,15 @@ int runCase(const std::string& name) {
   if (name == "sanitizer-crash") {
     start();
     std::fprintf(stderr, "before the report\n");
-    static int* volatile nowhere = nullptr;
+    static int* volatile nowhere = reinterpret_cast<int*>(16);
     *nowhere = 1;  // the sanitizer's own crash handler, after the relay's
+    return 0;
+  }
+  if (name == "sanitizer-undefined") {
+    start();
+    std::fprintf(stderr, "before the report\n");
+    static int* volatile none = nullptr;
+    *none = 1;  // reported by UBSan, whose runtime is a library of its own (GCC)
     return 0;
   }
   return 99;
@@ -266,12 +277,13 @@ class TestStandardErrorRelay : public QObject {
       QVERIFY2(WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0, describe(o));
     else
       QVERIFY2(WIFSIGNALED(o.status) && WTERMSIG(o.status) == signal, describe(o));
-    std::string lines;  // the case's lines, without the program's own words about the signal
+    std::string lines;  // the case's lines, without the program's words about the signal or Qt's
     for (std::size_t at = 0; at < o.given.size();) {
       const std::size_t end = o.given.find('\n', at);
       const std::string line = o.given.substr(at, end == std::string::npos ? end : end - at + 1);
-      if (line.rfind("quorvenda: ", 0) != 0)
-        lines += line;
+      for (const char* start : {"own ", "qt ", "library ", "last "})
+        if (line.rfind(start, 0) == 0)
+          lines += line;
       at = end == std::string::npos ? o.given.size() : end + 1;
     }
     const std::string expected = expectedLines(signal == 0);
@@ -325,6 +337,8 @@ class TestStandardErrorRelay : public QObject {
         << QByteArray("sanitizer-report") << QByteArray("heap-use-after-free");
     QTest::newRow("crash") << QByteArray("sanitizer-crash")
                            << QByteArray("SEGV on unknown address");
+    QTest::newRow("undefined behaviour")
+        << QByteArray("sanitizer-undefined") << QByteArray("runtime error: store to null pointer");
   }
   void aSanitizerReportArrives() {
     QFETCH(QByteArray, name);

@@ -1,6 +1,8 @@
 #include "standard_error_relay.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
@@ -12,12 +14,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
-// The sanitizers' runtime, where the program has one (weak: null otherwise). Their names and the
-// descriptor passed as a pointer are the runtime's interface.
+// The sanitizers' runtime, where the program has one (weak: null otherwise). Its name is the
+// runtime's interface.
 extern "C" {
-[[gnu::weak]] void __sanitizer_set_report_fd(void* fd);  // NOLINT(bugprone-reserved-identifier)
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 [[gnu::weak]] void __sanitizer_set_death_callback(void (*callback)());
 }
@@ -170,6 +172,40 @@ void withoutThread() {
   }
 }
 
+using SetDeathCallback = void (*)(void (*)());
+
+// A sanitizer ends the program: what the relay holds (its report among it) goes first.
+void onSanitizerEnd() {
+  passOnStandardError();
+  endStandardErrorRelay();
+}
+
+// The sanitizers report to descriptor 2, into the relay, and end the program at once: each is
+// asked to pass on what the relay holds first (their report among it). Their report's
+// descriptor is left as it is: GCC links each sanitizer's runtime as a library of its own, and
+// UBSan's, starting at its first report, sets the common report's descriptor anew and closes
+// the one it had (the relay's thread then wrote to a closed descriptor, and would write to
+// whatever took its number). Each runtime's own copy of the death callback is found in the
+// library already loaded (nothing is loaded here).
+void askSanitizersToPassOn() {
+  if (__sanitizer_set_death_callback)
+    __sanitizer_set_death_callback(onSanitizerEnd);
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name == nullptr || std::strstr(info->dlpi_name, "san.so") == nullptr)
+          return 0;
+        void* runtime = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD);
+        if (runtime == nullptr)
+          return 0;
+        if (const auto setDeathCallback = reinterpret_cast<SetDeathCallback>(
+                dlsym(runtime, "__sanitizer_set_death_callback")))
+          setDeathCallback(onSanitizerEnd);
+        dlclose(runtime);
+        return 0;
+      },
+      nullptr);
+}
+
 }  // namespace
 
 void relayStandardError() {
@@ -209,13 +245,7 @@ void relayStandardError() {
   dup2(ends[1], STDERR_FILENO);
   close(ends[1]);
   relaying = true;
-  // The sanitizers' reports go to the standard error given: a report made as the program dies
-  // would otherwise be left in the relay's pipe.
-  if (__sanitizer_set_report_fd)
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(given)));
-  if (__sanitizer_set_death_callback)
-    __sanitizer_set_death_callback(endStandardErrorRelay);
+  askSanitizersToPassOn();
   passOnAtFatalSignals();
   pthread_atfork(nullptr, nullptr, inForkedChild);
   std::atexit(passOnAtExit);

@@ -104,6 +104,11 @@ def one_run(t: e2e.Test, megabytes: int, run: int) -> str:
         atspi.press(frame, "File/New/Untitled for Sheet 1", wait=True)
         prog.wait(lambda: len(ui.sheet_titles(frame)) == 1, 10, what=f"a sheet at {what}")
     except Exception:  # noqa: BLE001 - whatever failed, a program that ended is judged below
+        # A program that ends as it answers drops its bus connection a moment before the
+        # process is gone.
+        gone_by = time.monotonic() + 2.0
+        while prog.running() and time.monotonic() < gone_by:
+            time.sleep(0.05)
         if prog.running():
             raise
     if not prog.running():

@@ -256,8 +256,8 @@ bool standardErrorRelayed() {
 }
 
 void passOnStandardError() {
-  if (!relaying || ended)
-    return;
+  if (!relaying)
+    return;  // (once ended, the thread still passes on what libraries write)
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
   timespec headway = start;
@@ -275,8 +275,9 @@ void passOnStandardError() {
 }
 
 void endStandardErrorRelay() {
-  if (!relaying || ended.exchange(true))
+  if (!relaying)
     return;
+  ended = true;  // each call passes on what is held (a crash, then a sanitizer's report of it)
   // Whatever the thread has not taken yet; it may still be writing what it took, so the last
   // lines can come out of order here (the program is ending).
   char text[4096];

@@ -24,7 +24,8 @@ bool standardErrorRelayed();
 
 // Waits until the relay has passed on what it holds, for as long as it makes headway and at
 // most half a second (the program ends within a second whatever its streams do). On the
-// program's ordinary exit (atexit) and before an `_exit`. Not inside a signal handler.
+// program's ordinary exit (atexit), before an `_exit`, and as a sanitizer ends the program (from
+// its crash handler too): async-signal-safe (clock, sleep, the pipe's count).
 void passOnStandardError();
 
 // For the ways the program ends without waiting (a signal that ends it, `_exit` in a hurry, an

@@ -213,8 +213,10 @@ def _describe(pattern: Pattern) -> str:
 class Orca:
     """A running Orca with a preferences folder of its own and its debug file."""
 
-    def __init__(self, proc: subprocess.Popen, prefs: str, debug_file: str):
+    def __init__(self, proc: subprocess.Popen, prefs: str, debug_file: str,
+                 other: Optional[subprocess.Popen] = None):
         self.proc, self.prefs, self.debug_file = proc, prefs, debug_file
+        self.other = other
 
     def major(self) -> int:
         """Orca's major version ("43.1": 43), 0 when it does not say."""
@@ -300,8 +302,23 @@ class Orca:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait(timeout=5)
+        if self.other is not None:
+            if self.other.poll() is None:
+                self.other.kill()
+                self.other.wait(timeout=5)
+            shutil.rmtree(os.path.dirname(self.other.args[0]), ignore_errors=True)
         # The debug file stays in the artefacts folder; the preferences go.
         shutil.rmtree(self.prefs, ignore_errors=True)
+
+
+def another_screen_reader() -> subprocess.Popen:
+    """A process of this user named "orca" that does nothing, as the desktop's own screen reader
+    or another test session's is to Orca's start script, which looks for processes by that
+    name: the test's Orca must start beside it."""
+    path = os.path.join(tempfile.mkdtemp(prefix="orca-other-"), "orca")
+    shutil.copy("/bin/sleep", path)
+    return subprocess.Popen([path, "3600"], stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def start(name: str = "orca", timeout: float = 60.0, settings: Optional[dict] = None) -> Orca:
@@ -325,15 +342,17 @@ def start(name: str = "orca", timeout: float = 60.0, settings: Optional[dict] = 
     # this module instead.
     env.pop("PYTHONPATH", None)
     launcher = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launcher.py")
+    other = another_screen_reader()
     proc = subprocess.Popen(["/usr/bin/python3", launcher, "--user-prefs", prefs,
                              "--debug-file", debug_file],
                             stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                             env=env, start_new_session=True)
     log.close()
-    reader = Orca(proc, prefs, debug_file)
+    reader = Orca(proc, prefs, debug_file, other)
     deadline = time.monotonic() + timeout
     while not reader.speech():
         if proc.poll() is not None:
+            reader.stop()
             raise OrcaError(f"Orca ended at start (status {proc.returncode}), see {name}.log")
         if time.monotonic() >= deadline:
             reader.stop()

@@ -27,7 +27,11 @@ if os.environ.get("QV_ORCA_SPEAK_POSITIONS") == "1":
         speech_presenter.get_presenter().set_speak_position_in_set(True)
     except (ImportError, AttributeError):
         pass  # an older Orca: its customizations file has the setting
-namespace["otherOrcas"] = lambda: []
+# The check and the renaming by their names in Orca up to 48 and from 51 on (other_orcas,
+# set_process_name): left in, Orca 51 refused to start while any process of the user's named
+# "orca" ran, another test session's or the desktop's own.
+namespace["otherOrcas"] = namespace["other_orcas"] = lambda: []
 namespace["setProcessName"] = lambda name: None
+namespace["set_process_name"] = lambda name: True
 sys.argv = ["orca", *sys.argv[1:]]
 sys.exit(namespace["main"]())

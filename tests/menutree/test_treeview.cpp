@@ -5,7 +5,6 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -240,13 +239,9 @@ class TestTreeView : public QObject {
   void everyChangeOfARowReachesTheModel() {
     QFETCH(QString, how);
     QFETCH(bool, off);
-    std::unique_ptr<rt::testing::ScopedWorkaroundOff> switchedOff;
-    if (off) {
-      if (!rt::qtHasFault(rt::Workaround::TreeRowColumn))
-        QSKIP("this Qt tells of a change of a row with no columns");
-      switchedOff =
-          std::make_unique<rt::testing::ScopedWorkaroundOff>(rt::Workaround::TreeRowColumn);
-    }
+    if (off && !rt::qtHasFault(rt::Workaround::TreeRowColumn))
+      QSKIP("this Qt tells of a change of a row with no columns");
+    rt::testing::ScopedWorkaroundOff switchedOff(rt::Workaround::TreeRowColumn, off);
     TreeFixture f;
     insertSample(*f.tv);
     QTreeWidget* w = f.widget();

@@ -109,17 +109,22 @@ class ScopedMenuItemFailure {
   ScopedMenuItemFailure& operator=(const ScopedMenuItemFailure&) = delete;
 };
 
-// Switches a workaround off for the rest of the scope, to show the fault it is there for.
+// Switches a workaround off for the rest of the scope, to show the fault it is there for; with
+// `off` false it leaves the workaround as it is (a table's "with it" row).
 class ScopedWorkaroundOff {
  public:
-  explicit ScopedWorkaroundOff(Workaround workaround)
-      : workaround_(workaround), was_(setWorkaroundOff(workaround, true)) {}
-  ~ScopedWorkaroundOff() { setWorkaroundOff(workaround_, was_); }
+  explicit ScopedWorkaroundOff(Workaround workaround, bool off = true)
+      : workaround_(workaround), off_(off), was_(off && setWorkaroundOff(workaround, true)) {}
+  ~ScopedWorkaroundOff() {
+    if (off_)
+      setWorkaroundOff(workaround_, was_);
+  }
   ScopedWorkaroundOff(const ScopedWorkaroundOff&) = delete;
   ScopedWorkaroundOff& operator=(const ScopedWorkaroundOff&) = delete;
 
  private:
   Workaround workaround_;
+  bool off_;
   bool was_;
 };
 

@@ -127,9 +127,7 @@ class TestKeyPath : public QObject {
     QFETCH(bool, switchedOff);
     if (switchedOff && !rt::qtHasFault(rt::Workaround::LateAltPress))
       QSKIP("the running Qt has not the fault late-alt-press works around: it is off anyway");
-    std::unique_ptr<rt::testing::ScopedWorkaroundOff> off;
-    if (switchedOff)
-      off = std::make_unique<rt::testing::ScopedWorkaroundOff>(rt::Workaround::LateAltPress);
+    rt::testing::ScopedWorkaroundOff off(rt::Workaround::LateAltPress, switchedOff);
     QMainWindow window;
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&New"));
@@ -243,10 +241,7 @@ class TestKeyPath : public QObject {
     QFETCH(bool, off);
     if (off && !rt::qtHasFault(rt::Workaround::PopupActivationNews))
       QSKIP("this Qt tells no activation for a popup's focus");
-    std::unique_ptr<rt::testing::ScopedWorkaroundOff> switchedOff;
-    if (off)
-      switchedOff =
-          std::make_unique<rt::testing::ScopedWorkaroundOff>(rt::Workaround::PopupActivationNews);
+    rt::testing::ScopedWorkaroundOff switchedOff(rt::Workaround::PopupActivationNews, off);
     FrameWithFileMenu f;
     QMainWindow& frame = f.frame;
     QMenu* file = f.file;
@@ -300,9 +295,7 @@ class TestKeyPath : public QObject {
     const bool fixed = withStep && !switchedOff;
     if (!fixed && !rt::qtHasFault(rt::Workaround::SubmenuOnTop))
       QSKIP("the running Qt keeps its popups in the order they opened: no fault to show");
-    std::unique_ptr<rt::testing::ScopedWorkaroundOff> off;
-    if (switchedOff)
-      off = std::make_unique<rt::testing::ScopedWorkaroundOff>(rt::Workaround::SubmenuOnTop);
+    rt::testing::ScopedWorkaroundOff off(rt::Workaround::SubmenuOnTop, switchedOff);
     FrameWithFileMenu f;
     QMenu* kinds = new QMenu(QStringLiteral("&New"), f.file);
     f.file->clear();

@@ -22,7 +22,6 @@
 #include <QStyleOptionComplex>
 #include <QTest>
 #include <QTextEdit>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,11 +37,6 @@ Q_DECLARE_METATYPE(rt::Workaround)
 namespace {
 
 const std::vector<Workaround> kAll = rt::everyWorkaround();
-
-// Switched off for the rest of the scope when `off`.
-std::unique_ptr<ScopedWorkaroundOff> offIf(bool off, Workaround workaround) {
-  return off ? std::make_unique<ScopedWorkaroundOff>(workaround) : nullptr;
-}
 
 // Says which way the check went: the fault is seen exactly where the workaround is off on a Qt
 // that has the fault.
@@ -149,7 +143,7 @@ class TestWorkarounds : public QObject {
   }
   void keptIcons() {
     QFETCH(bool, off);
-    const auto scoped = offIf(off, Workaround::KeptIcons);
+    const ScopedWorkaroundOff scoped(Workaround::KeptIcons, off);
     const bool pushedOut = !qvtest::anotherCacheEntrySurvivesSheetButtonPaints();
     QVERIFY2(pushedOut == (off && rt::qtHasFault(Workaround::KeptIcons)),
              expectation(Workaround::KeptIcons, off));
@@ -169,7 +163,7 @@ class TestWorkarounds : public QObject {
     const Workaround workaround = Workaround::PixmapCacheLimit;
     if (off && !rt::qtHasFault(workaround))
       QSKIP((expectation(workaround, off) + ": Qt's limit is the program's").constData());
-    const auto scoped = offIf(off, workaround);
+    const ScopedWorkaroundOff scoped(workaround, off);
     const int limit = QPixmapCache::cacheLimit();
     QPixmapCache::clear();
     QPixmapCache::setCacheLimit(qtCacheLimit_);
@@ -234,7 +228,7 @@ class TestWorkarounds : public QObject {
   }
   void menuBarFocus() {
     QFETCH(bool, off);
-    const auto scoped = offIf(off, Workaround::MenuBarFocus);
+    const ScopedWorkaroundOff scoped(Workaround::MenuBarFocus, off);
     QMainWindow frame;
     auto* area = new QMdiArea;
     frame.setCentralWidget(area);

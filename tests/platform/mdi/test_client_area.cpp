@@ -22,7 +22,6 @@
 #include <QToolTip>
 #include <QVersionNumber>
 #include <algorithm>
-#include <memory>
 #include <set>
 
 #include "app/globals.h"
@@ -439,10 +438,7 @@ class TestClientArea : public QObject {
     QFETCH(bool, off);
     if (off && !rt::qtHasFault(rt::Workaround::LabelNameWithoutAmpersand))
       QSKIP("this Qt tells a label's name without its access key's \"&\"");
-    std::unique_ptr<rt::testing::ScopedWorkaroundOff> switchedOff;
-    if (off)
-      switchedOff = std::make_unique<rt::testing::ScopedWorkaroundOff>(
-          rt::Workaround::LabelNameWithoutAmpersand);
+    rt::testing::ScopedWorkaroundOff switchedOff(rt::Workaround::LabelNameWithoutAmpersand, off);
     qvtest::Session s;
     openSheets(s, 2);
     static QStringList told;
@@ -478,10 +474,7 @@ class TestClientArea : public QObject {
     QFETCH(bool, off);
     if (off && !rt::qtHasFault(rt::Workaround::MinimizedSheetDrag))
       QSKIP("this Qt's minimized sub-window follows a drag");
-    std::unique_ptr<rt::testing::ScopedWorkaroundOff> switchedOff;
-    if (off)
-      switchedOff =
-          std::make_unique<rt::testing::ScopedWorkaroundOff>(rt::Workaround::MinimizedSheetDrag);
+    rt::testing::ScopedWorkaroundOff switchedOff(rt::Workaround::MinimizedSheetDrag, off);
     qvtest::Session s;
     QMdiSubWindow* sub = openSheets(s, 2).last();
     sub->showMinimized();

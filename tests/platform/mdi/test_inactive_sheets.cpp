@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <QSet>
 #include <QTest>
-#include <memory>
 
 #include "platform/qt/testing.h"
 #include "support/test_support.h"
@@ -53,10 +52,7 @@ class TestInactiveSheets : public QObject {
   }
   void activatingASheetLeavesTheOtherInactiveOnesAlone() {
     QFETCH(bool, off);
-    std::unique_ptr<rt::testing::ScopedWorkaroundOff> switchedOff;
-    if (off)
-      switchedOff = std::make_unique<rt::testing::ScopedWorkaroundOff>(
-          rt::Workaround::InactiveSheetsUntouched);
+    rt::testing::ScopedWorkaroundOff switchedOff(rt::Workaround::InactiveSheetsUntouched, off);
     qvtest::Session s;
     QMdiArea* area = s.mdi();
     QList<QMdiSubWindow*> subs;

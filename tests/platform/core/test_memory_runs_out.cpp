@@ -108,13 +108,8 @@ struct Outcome {
   QByteArray said;
 };
 
-Outcome runChild(const char* name) {
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kCase, name);
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::SeparateChannels);
-  child.start(QCoreApplication::applicationFilePath(), {});
+// How the child ended, once it has (within 30 s, else it is killed).
+Outcome outcomeOf(QProcess& child) {
   Outcome outcome;
   if (!child.waitForFinished(30000)) {
     child.kill();
@@ -128,6 +123,16 @@ Outcome runChild(const char* name) {
   return outcome;
 }
 
+Outcome runChild(const char* name) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kCase, name);
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::SeparateChannels);
+  child.start(QCoreApplication::applicationFilePath(), {});
+  return outcomeOf(child);
+}
+
 // The child stopped (SIGSTOP) for `stoppedMs` half a second after its start, then let go on.
 Outcome runStoppedChild(const char* name, int stoppedMs) {
   QProcess child;
@@ -135,23 +140,13 @@ Outcome runStoppedChild(const char* name, int stoppedMs) {
   env.insert(kCase, name);
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(), {});
-  Outcome outcome;
   if (!child.waitForStarted(10000))
-    return outcome;
+    return {};
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(static_cast<pid_t>(child.processId()), SIGSTOP);
   std::this_thread::sleep_for(std::chrono::milliseconds(stoppedMs));
   kill(static_cast<pid_t>(child.processId()), SIGCONT);
-  if (!child.waitForFinished(30000)) {
-    child.kill();
-    child.waitForFinished();
-    outcome.said = "(did not end)";
-    return outcome;
-  }
-  outcome.crashed = child.exitStatus() == QProcess::CrashExit;
-  outcome.status = child.exitCode();
-  outcome.said = child.readAllStandardError();
-  return outcome;
+  return outcomeOf(child);
 }
 
 }  // namespace

@@ -61,6 +61,16 @@ def drawn(t: e2e.Test, wid: int, name: str) -> bool:
     return ground > 128 and shots.ink_box(path, strip) is not None
 
 
+def frame_of(prog, deadline: float):
+    """The program's frame once it shows, by the deadline; None if it does not or the program
+    ends first."""
+    wid = None
+    while time.monotonic() < deadline and prog.running() and wid is None:
+        wid = (x11.search("^Frame$", pid=prog.pid) or [None])[0]
+        time.sleep(0.1)
+    return wid
+
+
 def ended(t: e2e.Test, prog, what: str) -> str:
     """The run ended on its own: with status 1, saying memory is short."""
     t.check_equal(prog.wait_exit(), 1, f"{what}: it ended: exit status")
@@ -73,10 +83,7 @@ def one_run(t: e2e.Test, megabytes: int, run: int) -> str:
     what = f"{megabytes} MB, run {run}"
     prog = t.launch(log_name=f"program-{megabytes}-{run}.log", preexec_fn=limited(megabytes))
     deadline = time.monotonic() + START_WITHIN
-    wid = None
-    while time.monotonic() < deadline and prog.running() and wid is None:
-        wid = (x11.search("^Frame$", pid=prog.pid) or [None])[0]
-        time.sleep(0.1)
+    wid = frame_of(prog, deadline)
     if not prog.running():
         return ended(t, prog, what)
     t.check(wid is not None, f"{what}: the frame shows within {START_WITHIN:g} s or the "
@@ -128,11 +135,7 @@ def full_pipe_run(t: e2e.Test, megabytes: int) -> str:
                         preexec_fn=limited(megabytes))
         os.close(w)
         w = -1
-        deadline = time.monotonic() + START_WITHIN
-        wid = None
-        while time.monotonic() < deadline and prog.running() and wid is None:
-            wid = (x11.search("^Frame$", pid=prog.pid) or [None])[0]
-            time.sleep(0.1)
+        wid = frame_of(prog, time.monotonic() + START_WITHIN)
         if not prog.running():
             t.check_equal(prog.wait_exit(), 1, f"{what}: it ended: exit status")
             return "ended"
